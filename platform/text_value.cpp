@@ -1,0 +1,32 @@
+#include "platform/text_value.h"
+
+namespace {
+
+int DigitValue(char c, int base) {
+  int v;
+  if (c >= '0' && c <= '9') v = c - '0';
+  else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+  else return -1;
+  return v < base ? v : -1;
+}
+
+}  // namespace
+
+int32_t IntegerValue(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  int base = 10;
+  if (i < text.size() && text[i] == '%') { base = 2; ++i; }
+  else if (i < text.size() && text[i] == '$') { base = 16; ++i; }
+  uint32_t value = 0;  // unsigned so that overflow wraps without undefined behaviour
+  for (; i < text.size(); ++i) {
+    int d = DigitValue(text[i], base);
+    if (d < 0) break;
+    value = value * static_cast<uint32_t>(base) + static_cast<uint32_t>(d);
+  }
+  if (negative) value = 0u - value;
+  return static_cast<int32_t>(value);
+}

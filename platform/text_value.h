@@ -1,0 +1,9 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+// Integer value of a text, as the settings and the packer's fields read numbers:
+// leading white space, an optional sign, then "%" binary, "$" hexadecimal or
+// decimal digits up to the first other character. No digit gives 0; the value
+// wraps at 32 bits and the sign is applied last.
+int32_t IntegerValue(std::string_view text);
