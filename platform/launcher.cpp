@@ -1,0 +1,44 @@
+#include "platform/launcher.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+#include <thread>
+
+extern char** environ;
+
+std::string OwnFolder() {
+  std::error_code error;
+  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string(".") : exe.parent_path().string();
+}
+
+bool StartProgram(const std::vector<std::string>& args) {
+  if (args.empty() || args[0].empty()) return false;
+  std::string program = args[0];
+  bool searchPath = false;
+  if (program.find('/') == std::string::npos) {
+    std::string beside = OwnFolder() + "/" + program;
+    if (access(beside.c_str(), X_OK) == 0) program = beside;
+    else searchPath = true;
+  }
+
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  int rc = searchPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                      : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) return false;
+  // Only this thread waits for this child, so no other waitpid of the process is disturbed.
+  std::thread([pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
