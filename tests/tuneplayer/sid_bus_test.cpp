@@ -1,20 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
-#include "tuneplayer/sid_machine.h"
+#include "tests/tuneplayer/fresh_machine.h"
 
 namespace {
-
-// A machine as a reset leaves it, by hand: all zero, then volume 15 straight
-// into the SID state (memory at $D418 stays 0).
-std::unique_ptr<SidMachine> BareMachine() {
-  auto m = std::make_unique<SidMachine>();
-  m->WriteSidRegister(24, 15);
-  return m;
-}
 
 std::vector<uint8_t> Snapshot(const SidMachine& m) {
   std::vector<uint8_t> bytes(sizeof m);
@@ -23,7 +14,7 @@ std::vector<uint8_t> Snapshot(const SidMachine& m) {
 }
 
 TEST(SidBus, ResetMachineReadsZeroEverywhere) {
-  auto m = BareMachine();
+  auto m = FreshMachine();
   for (uint32_t a = 0; a < 65536; ++a) ASSERT_EQ(m->ReadMemory(a), 0) << a;
   EXPECT_EQ(m->modeVolume, 15);
 }
@@ -43,14 +34,14 @@ TEST(SidBus, ReadBackAfterWrite) {
       {0xFFFF, 0x42, 0xFFFF, 0x42},
   };
   for (const Case& c : cases) {
-    auto m = BareMachine();
+    auto m = FreshMachine();
     m->WriteMemory(c.writeAddress, c.value);
     EXPECT_EQ(m->ReadMemory(c.readAddress), c.expected) << std::hex << c.writeAddress;
   }
 }
 
 TEST(SidBus, DirectMemoryAtDd0dIsClearedOnlyByBusReads) {
-  auto m = BareMachine();
+  auto m = FreshMachine();
   m->memory[0xDD0D] = 0x81;
   EXPECT_EQ(m->memory[0xDD0D], 0x81);
   EXPECT_EQ(m->ReadMemory(0xDD0D), 0);
@@ -71,7 +62,7 @@ TEST(SidBus, SidWindowMirrorsEvery32Bytes) {
       {0xD412, 0x41, [](const SidMachine& m) { return int(m.voiceRegs[2].control); }, 0x41},
   };
   for (const Case& c : cases) {
-    auto m = BareMachine();
+    auto m = FreshMachine();
     m->WriteMemory(c.address, c.value);
     EXPECT_EQ(c.field(*m), c.expected) << std::hex << c.address;
   }
@@ -81,7 +72,7 @@ TEST(SidBus, WritesThatOnlyReachMemory) {
   // $D51D mirrors the trigger but is not it; $D43C is register 28; $D800 is
   // past the window; $D3FF is before it.
   for (uint32_t address : {0xD51Du, 0xD43Cu, 0xD800u, 0xD3FFu, 0xD419u}) {
-    auto m = BareMachine();
+    auto m = FreshMachine();
     m->latchStart = 0x1234;
     m->latchRepeats = 3;
     const std::vector<uint8_t> before = Snapshot(*m);
@@ -93,7 +84,7 @@ TEST(SidBus, WritesThatOnlyReachMemory) {
 }
 
 TEST(SidBus, RegistersAbove24AreIgnored) {
-  auto m = BareMachine();
+  auto m = FreshMachine();
   const std::vector<uint8_t> before = Snapshot(*m);
   for (uint32_t reg = 25; reg < 32; ++reg) m->WriteSidRegister(reg, 0xFF);
   m->WriteSidRegister(1000, 0xFF);
@@ -118,7 +109,7 @@ TEST(SidBus, RegisterDecoding) {
       {24, [](const SidMachine& m) { return int(m.modeVolume); }, 0xAB},
   };
   for (const Case& c : cases) {
-    auto m = BareMachine();
+    auto m = FreshMachine();
     for (SidVoiceRegs& v : m->voiceRegs) v = {0xFFFF, 0xFFFF, 0xFF, 0xFF, 0xFF};
     m->WriteSidRegister(c.reg, 0xAB);
     EXPECT_EQ(c.field(*m), c.expected) << c.reg;
@@ -142,7 +133,7 @@ TEST(SidBus, GateMovesTheEnvelopePhaseAtOnce) {
   };
   for (const Case& c : cases) {
     for (uint32_t voice = 0; voice < 3; ++voice) {
-      auto m = BareMachine();
+      auto m = FreshMachine();
       m->osc[voice].envelopePhase = c.phaseBefore;
       m->WriteMemory(0xD404 + 7 * voice, c.control);
       EXPECT_EQ(m->voiceRegs[voice].control, c.control);
@@ -163,7 +154,7 @@ TEST(SidBus, SixteenBitLatchesTakeOneByteAtATime) {
       {0xD47E, 0xD47F, &SidMachine::latchRepeatAddr},
   };
   for (const Case& c : cases) {
-    auto m = BareMachine();
+    auto m = FreshMachine();
     m->WriteMemory(c.low, 0x34);
     m->WriteMemory(c.high, 0x12);
     EXPECT_EQ((*m).*c.latch, 0x1234) << std::hex << c.low;
@@ -175,7 +166,7 @@ TEST(SidBus, SixteenBitLatchesTakeOneByteAtATime) {
 }
 
 TEST(SidBus, ByteLatches) {
-  auto m = BareMachine();
+  auto m = FreshMachine();
   m->WriteMemory(0xD43F, 0x05);
   m->WriteMemory(0xD47D, 0x80);
   EXPECT_EQ(m->latchRepeats, 5);
@@ -192,7 +183,7 @@ TEST(SidBus, TriggerCopiesLatchesAndSwitchesTheChannel) {
       {0, 0x00, 0}, {1, 0x00, 1}, {1, 0xFC, 1}, {0, 0x80, 0},
   };
   for (const Case& c : cases) {
-    auto m = BareMachine();
+    auto m = FreshMachine();
     m->sampleActive = c.activeBefore;
     m->samplePos = 0x5555;
     m->sampleClock = 1234;
