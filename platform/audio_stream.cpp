@@ -73,7 +73,8 @@ class SdlAudio final : public AudioLibrary {
     // No usable device: the silent driver keeps streams and their callbacks
     // running, so the programs behave the same without sound.
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Override: an SDL_AUDIODRIVER variable would otherwise win over the hint.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && CanOpenOutput(frequency);
     return initialised_;
   }
