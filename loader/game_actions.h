@@ -10,3 +10,6 @@ void StartGame(LoaderState& state, LoaderPlatform& platform);
 
 // The archive reader that start-up keeps for every load.
 std::shared_ptr<ZipReader> NewArchiveReader();
+
+// Stops the tune and frees it; the player stays in state.sidTune.
+void StopTune(LoaderState& state);

@@ -8,12 +8,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/draw2d.h"
+#include "platform/fatal_error.h"
+#include "platform/file_dialog.h"
 #include "platform/game_window.h"
 #include "platform/image.h"
 #include "platform/image_font.h"
+#include "platform/launcher.h"
 #include "tuneplayer/tsid.h"
 
 class TConfig;    // the settings reader of a loaded game
@@ -75,4 +80,12 @@ struct LoaderPlatform {
   std::function<void(std::string_view caption, std::string_view text)> showMessage;
   // TSID::Load in the program; a fake player in tests.
   std::function<std::shared_ptr<TSID>(const TuneSource&)> loadTune;
+  // The open-file dialog (title, filter, start folder): a full path, or empty when cancelled.
+  std::function<std::string(const std::string&, std::string_view, const std::string&)> askOpenFile =
+      AskOpenFile;
+  std::function<void(std::string_view)> writeLine = WriteLine;
+  // Ends the process; the loader never goes on after it.
+  std::function<void(std::string_view)> fatalError = FatalError;
+  // Starts a program from its argument vector without waiting for it.
+  std::function<bool(const std::vector<std::string>&)> startProgram = StartProgram;
 };

@@ -23,8 +23,6 @@ class GameWindow {
   virtual int MouseY() = 0;
   // True when the button went down since it was last asked about.
   virtual bool MouseHit(int button) = 0;
-  // Reads and drops the pointer movement since the last reading (x, y, wheel).
-  virtual void ReadMouseMovement() = 0;
   // Drops pending button hits, button states and wheel.
   virtual void FlushMouse() = 0;
   virtual void MoveMouse(int x, int y) = 0;

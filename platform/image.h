@@ -22,7 +22,7 @@ struct Image {
   float handleY = 0;
   // The drawing layer's texture for this picture, made on first draw in the
   // GL context that is current then; released with the picture.
-  std::shared_ptr<void> texture;
+  mutable std::shared_ptr<void> texture;
 };
 
 // "incbin::NAME" opens an embedded file, anything else a file by its path.

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/image.h"
 
@@ -21,3 +22,8 @@ struct ImageFont {
 // style 0 renders monochrome glyphs that stay sharp; anything else smooths.
 // "incbin::NAME" or a path; null when the font cannot be read.
 std::shared_ptr<ImageFont> LoadImageFont(std::string_view url, int pixelSize, int style);
+
+// The glyphs of a UTF-8 text in order; characters the font lacks are left
+// out, so they draw nothing and take no room.
+std::vector<const FontGlyph*> GlyphsOf(const ImageFont& font, std::string_view text);
+int TextWidthIn(const ImageFont& font, std::string_view text);

@@ -4,24 +4,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <system_error>
 #include <thread>
 
-extern char** environ;
+#include "platform/program_folder.h"
 
-std::string OwnFolder() {
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string(".") : exe.parent_path().string();
-}
+extern char** environ;
 
 bool StartProgram(const std::vector<std::string>& args) {
   if (args.empty() || args[0].empty()) return false;
   std::string program = args[0];
   bool searchPath = false;
   if (program.find('/') == std::string::npos) {
-    std::string beside = OwnFolder() + "/" + program;
+    std::string beside = (std::filesystem::path(ProgramPath()).parent_path() / program).string();
     if (access(beside.c_str(), X_OK) == 0) program = beside;
     else searchPath = true;
   }

@@ -9,6 +9,3 @@
 // reaped in the background so it never lingers as a zombie. Returns false when
 // the program could not be started.
 bool StartProgram(const std::vector<std::string>& args);
-
-// The folder of the running executable, without a trailing "/".
-std::string OwnFolder();

@@ -1,5 +1,7 @@
 #include "platform/launcher.h"
 
+#include "platform/program_folder.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +55,7 @@ class LauncherTest : public ::testing::Test {
   void TearDown() override {
     fs::current_path(oldWorking_);
     setenv("PATH", oldPath_.c_str(), 1);
-    fs::remove(fs::path(OwnFolder()) / name_);
+    fs::remove(fs::path(ProgramPath()).parent_path() / name_);
     fs::remove_all(scratch_);
   }
 
@@ -81,7 +83,7 @@ TEST_F(LauncherTest, PassesEachArgumentUnchangedAndKeepsTheWorkingDirectory) {
 
 TEST_F(LauncherTest, PrefersTheProgramBesideTheRunningExecutable) {
   WriteScript(scratch_ / "bin" / name_, Recorder("path"));
-  WriteScript(fs::path(OwnFolder()) / name_, Recorder("beside"));
+  WriteScript(fs::path(ProgramPath()).parent_path() / name_, Recorder("beside"));
   ASSERT_TRUE(StartProgram({name_}));
   ASSERT_TRUE(WaitFor([&] { return fs::exists(scratch_ / "out"); }));
   EXPECT_EQ(ReadFile(scratch_ / "out").substr(0, 7), "beside\n");

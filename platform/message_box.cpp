@@ -1,0 +1,12 @@
+#include "platform/message_box.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+
+#include <string>
+
+void ShowInformationBox(std::string_view caption, std::string_view text) {
+  const std::string title(caption);
+  fl_message_title(title.c_str());
+  fl_message("%s", std::string(text).c_str());
+}

@@ -1,0 +1,157 @@
+#include "platform/sdl_window.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/frame_pacer.h"
+
+namespace {
+
+// SDL keycodes of the keys the loader asks about, as virtual-key codes.
+int VirtualKeyOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE: return kKeyEscape;
+    case SDLK_F1: return kKeyF1;
+    case SDLK_F2: return kKeyF2;
+    case SDLK_F3: return kKeyF3;
+    case SDLK_F4: return kKeyF4;
+    default: return 0;
+  }
+}
+
+int ButtonOf(uint8_t sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT: return kMouseLeft;
+    case SDL_BUTTON_RIGHT: return kMouseRight;
+    case SDL_BUTTON_MIDDLE: return 3;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+struct SdlWindow::Impl {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  FramePacer pacer;
+  bool closeRequested = false;
+  std::map<int, bool> keyHits;
+  std::map<int, bool> buttonHits;
+  int mouseX = 0;
+  int mouseY = 0;
+
+  void Pump() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      switch (event.type) {
+        case SDL_QUIT:
+          closeRequested = true;
+          break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
+          break;
+        case SDL_KEYDOWN:
+          if (!event.key.repeat) {
+            if (int vk = VirtualKeyOf(event.key.keysym.sym)) keyHits[vk] = true;
+          }
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+          if (int button = ButtonOf(event.button.button)) buttonHits[button] = true;
+          mouseX = event.button.x;
+          mouseY = event.button.y;
+          break;
+        case SDL_MOUSEMOTION:
+          mouseX = event.motion.x;
+          mouseY = event.motion.y;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+};
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(std::string_view title, int width, int height, int hertz) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  auto impl = std::make_unique<Impl>();
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  impl->window = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_OPENGL);
+  if (!impl->window) return nullptr;
+  impl->context = SDL_GL_CreateContext(impl->window);
+  if (!impl->context) {
+    SDL_DestroyWindow(impl->window);
+    return nullptr;
+  }
+  // Frames are paced by sleeping; Xvfb refuses the request, which is harmless.
+  SDL_GL_SetSwapInterval(0);
+  impl->pacer = StartFramePacer(hertz, Millisecs());
+  return std::unique_ptr<SdlWindow>(new SdlWindow(std::move(impl)));
+}
+
+SdlWindow::SdlWindow(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlWindow::~SdlWindow() {
+  SDL_GL_DeleteContext(impl_->context);
+  SDL_DestroyWindow(impl_->window);
+}
+
+bool SdlWindow::CloseRequested() {
+  impl_->Pump();
+  return impl_->closeRequested;
+}
+
+bool SdlWindow::KeyHit(int key) {
+  impl_->Pump();
+  return std::exchange(impl_->keyHits[key], false);
+}
+
+int SdlWindow::MouseX() {
+  impl_->Pump();
+  return impl_->mouseX;
+}
+
+int SdlWindow::MouseY() {
+  impl_->Pump();
+  return impl_->mouseY;
+}
+
+bool SdlWindow::MouseHit(int button) {
+  impl_->Pump();
+  return std::exchange(impl_->buttonHits[button], false);
+}
+
+void SdlWindow::FlushMouse() {
+  impl_->Pump();
+  impl_->buttonHits.clear();
+}
+
+void SdlWindow::MoveMouse(int x, int y) {
+  SDL_WarpMouseInWindow(impl_->window, x, y);
+  impl_->mouseX = x;
+  impl_->mouseY = y;
+}
+
+void SdlWindow::SetIcon(const Image& icon) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint8_t*>(icon.rgba.data()), icon.width, icon.height, 32, icon.width * 4,
+      SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(impl_->window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void SdlWindow::Present() {
+  if (int32_t delay = NextFrameDelay(impl_->pacer, Millisecs()); delay > 0) SDL_Delay(delay);
+  SDL_GL_SwapWindow(impl_->window);
+  impl_->Pump();
+}
+
+void SdlWindow::TakeFocus() {
+  SDL_RaiseWindow(impl_->window);
+  SDL_SetWindowInputFocus(impl_->window);
+}
