@@ -1,5 +1,7 @@
 #include "platform/fltk_form.h"
 
+#include "platform/message_box.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
@@ -9,7 +11,6 @@
 #include <FL/Fl_Menu_Window.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/Fl_Window.H>
-#include <FL/fl_ask.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
@@ -401,7 +402,6 @@ GuiEvent FltkForm::WaitEvent() {
 
 void FltkForm::ShowInformation(const std::string& caption, const std::string& text) {
   Fl_Widget* hadFocus = Fl::focus();
-  fl_message_title(caption.c_str());
-  fl_message("%s", text.c_str());
+  ShowInformationBox(caption, text);
   if (hadFocus) hadFocus->take_focus();
 }
