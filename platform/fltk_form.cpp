@@ -14,7 +14,11 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <vector>
 
 namespace {
@@ -61,6 +65,9 @@ class PopupBrowser : public Fl_Hold_Browser {
  public:
   PopupBrowser(int w, int h, DropPopup& popup) : Fl_Hold_Browser(0, 0, w, h), popup_(popup) {
     format_char(0);  // item texts are shown as they are
+  }
+  void make_visible(int line) {
+    if (line > 0 && !displayed(line)) middleline(line);
   }
   int handle(int event) override;
 
@@ -171,6 +178,8 @@ int DropPopup::handle(int event) {
       return 1;
     }
   }
+  // Under the grab the keys come to this window; the list moves with them.
+  if (event == FL_KEYBOARD) return browser->handle(event);
   return Fl_Menu_Window::handle(event);
 }
 
@@ -187,13 +196,25 @@ void DropPopup::Pick(int index) {
 int PopupBrowser::handle(int event) {
   if (event == FL_KEYBOARD) {
     const int key = Fl::event_key();
-    if (key == FL_Escape) {
-      popup_.Close();
-      return 1;
-    }
-    if (key == FL_Enter || key == FL_KP_Enter) {
-      popup_.Pick(value() - 1);
-      return 1;
+    const int line = value();
+    switch (key) {
+      case FL_Escape:
+        popup_.Close();
+        return 1;
+      case FL_Enter:
+      case FL_KP_Enter:
+        popup_.Pick(line - 1);
+        return 1;
+      case FL_Down:
+        if (line < size()) select(line + 1);
+        make_visible(value());
+        return 1;
+      case FL_Up:
+        if (line > 1) select(line - 1);
+        make_visible(value());
+        return 1;
+      default:
+        return 0;
     }
   }
   const int handled = Fl_Hold_Browser::handle(event);
@@ -227,7 +248,31 @@ void AllowCloseBoxOnly(Fl_Window& window) {
                   reinterpret_cast<unsigned char*>(&hints), 5);
 }
 
+// A signal handler may only write to a pipe; the loop reads the other end.
+int terminatePipe[2] = {-1, -1};
+
+void OnTerminateSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] ssize_t written = write(terminatePipe[1], &byte, 1);
+}
+
+void OnTerminateRequest(FL_SOCKET fd, void* data) {
+  char bytes[16];
+  while (read(fd, bytes, sizeof bytes) > 0) {
+  }
+  static_cast<Poster*>(data)->Post(AppTerminate);
+}
+
 }  // namespace
+
+void FltkForm::CatchTerminateRequests() {
+  if (terminatePipe[0] >= 0 || pipe2(terminatePipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  struct sigaction action {};
+  action.sa_handler = OnTerminateSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+}
 
 WindowOrigin CentredOrigin(int workWidth, int workHeight, int fullWidth, int fullHeight,
                            int width, int height) {
@@ -258,8 +303,14 @@ struct FltkForm::Impl {
     return dynamic_cast<W*>(controls[id - 1]);
   }
 
-  ControlId Adopt(Fl_Widget* widget) {
-    window->add(widget);
+  ControlId Adopt(Fl_Widget* widget, bool beneath = false) {
+    // Labels go beneath the inputs they overlap, so the inputs stay whole
+    // and take the clicks.
+    if (beneath) {
+      window->insert(*widget, 0);
+    } else {
+      window->add(widget);
+    }
     controls.push_back(widget);
     if (window->shown()) {
       widget->show();
@@ -279,6 +330,9 @@ struct FltkForm::Impl {
 FltkForm::FltkForm(const std::string& title, int clientWidth, int clientHeight)
     : impl_(std::make_unique<Impl>()) {
   Fl::visual(FL_RGB);
+  // Close to the small dialog font such forms are laid out for, so each
+  // label fits left of the inputs and each caption inside its button.
+  FL_NORMAL_SIZE = 11;
   int wx, wy, ww, wh;
   Fl::screen_work_area(wx, wy, ww, wh);
   const WindowOrigin origin = CentredOrigin(ww, wh, Fl::w(), Fl::h(), clientWidth, clientHeight);
@@ -289,10 +343,14 @@ FltkForm::FltkForm(const std::string& title, int clientWidth, int clientHeight)
   impl_->window->callback(WindowCallback, impl_->NewPoster(0));
   impl_->window->show();
   AllowCloseBoxOnly(*impl_->window);
+  if (terminatePipe[0] >= 0) {
+    Fl::add_fd(terminatePipe[0], FL_READ, OnTerminateRequest, impl_->NewPoster(0));
+  }
 }
 
 FltkForm::~FltkForm() {
   Fl::remove_timeout(Impl::Tick, impl_.get());
+  if (terminatePipe[0] >= 0) Fl::remove_fd(terminatePipe[0]);
   delete impl_->window;
 }
 
@@ -305,7 +363,7 @@ ControlId FltkForm::AddLabel(int x, int y, int w, int h, const std::string& text
   auto* box = new Fl_Box(x, y, w, h);
   box->copy_label(text.c_str());
   box->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_TOP);
-  return impl_->Adopt(box);
+  return impl_->Adopt(box, true);
 }
 
 ControlId FltkForm::AddTextField(int x, int y, int w, int h) {

@@ -12,6 +12,10 @@ class FltkForm : public Form {
   FltkForm(const std::string& title, int clientWidth, int clientHeight);
   ~FltkForm() override;
 
+  // Turns SIGTERM and SIGINT into AppTerminate events of the form made
+  // later. Call before any library installs its own handlers for them.
+  static void CatchTerminateRequests();
+
   // Gives the window its icon from RGBA pixels (row by row, 4 bytes a pixel).
   void SetIcon(const uint8_t* rgba, int width, int height);
 
