@@ -61,4 +61,3 @@ BENCHMARK(BM_CreateGameArchive)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
