@@ -288,7 +288,7 @@ TEST_F(CreateGameArchiveTest, StopsWhenTheSettingsFileCannotBeCreated) {
 }
 
 TEST_F(CreateGameArchiveTest, RefusesATitleWithAFolderSeparator) {
-  const char* titles[] = {"a/b", "..\\x", "../x", "/tmp/x", "\xC4\xAF" "etc"};  // U+012F is "/" in an entry name
+  const char* titles[] = {"a/b", "..\\x", "../x", "/tmp/x", "\xC4\xAFx"};  // U+012F is "/" in an entry name
   for (const char* title : titles) {
     SCOPED_TRACE(title);
     messages.texts.clear();
