@@ -1,0 +1,95 @@
+// Cratewright: the packer program over the real form, dialog, drawing layer
+// and tune player.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+
+#include "packer/archive_writer.h"
+#include "packer/packer_form.h"
+#include "platform/audio_stream.h"
+#include "platform/draw2d.h"
+#include "platform/file_dialog.h"
+#include "platform/fltk_form.h"
+#include "platform/image.h"
+#include "platform/program_folder.h"
+#include "platform/window_icon.h"
+#include "resources/embedded_resources.h"
+#include "tuneplayer/tsid.h"
+
+namespace {
+
+constexpr int kCanvasWidth = 320;
+constexpr int kCanvasHeight = 200;
+
+std::string WorkingFolder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string(".") : folder.string();
+}
+
+// The process ends here, at once: nothing is saved and a playing tune stops
+// with the process.
+[[noreturn]] void EndProgram() {
+  std::fflush(nullptr);
+  std::_Exit(0);
+}
+
+void PackerMain() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+
+  RegisterCratewrightResources();
+  FltkForm::CatchTerminateRequests();
+  InitSidModule();
+  InitSidBassModule();
+  // Without audio the packer runs all the same, silently.
+  Audio().Init(44100);
+
+  FltkForm form(std::string(kPackerTitle), kPackerClientWidth, kPackerClientHeight);
+  if (auto icon = LoadProgramIcon(ProgramPath())) form.SetIcon(icon->rgba.data(), icon->width, icon->height);
+
+  std::unique_ptr<Draw2D> canvasDraw;
+  PackerPlatform platform;
+  platform.form = &form;
+  platform.askOpenFile = [](std::string_view filter) {
+    return AskOpenFile("", filter, WorkingFolder());
+  };
+  platform.loadCover = [](const std::string& path) {
+    return LoadImage(path, kImageMasked | kImageFiltered);
+  };
+  // Made on the first paint, once the canvas's context is current.
+  platform.canvasDraw = [&canvasDraw]() -> Draw2D& {
+    if (!canvasDraw) canvasDraw = CreateGLDraw2D(kCanvasWidth, kCanvasHeight);
+    return *canvasDraw;
+  };
+  platform.createArchive = [](const GameEntry& entry, MessageSink& messages) {
+    CreateGameArchive(entry, messages);
+  };
+
+  Packer packer(std::move(platform));
+  packer.BuildForm();
+  packer.RunEventLoop();
+  EndProgram();
+}
+
+int PackerEntry() {
+  static bool entered = false;
+  if (entered) return 0;
+  entered = true;
+  PackerMain();
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  if (!EnterProgramFolder()) {
+    std::cerr << "Cannot enter the program's folder";
+    return -1;
+  }
+  return PackerEntry();
+}

@@ -1,0 +1,226 @@
+// The real Cratewright on the test's own X server, used as a person would:
+// typing, choosing from the lists, attaching files through the real file
+// dialog, listening through SDL's disk audio driver, packing and resetting.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+#include "gui_driver.h"
+#include "zip_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Client-area places of the form's controls.
+constexpr Point kTitleField{190, 13};
+constexpr Point kYearField{105, 43};
+constexpr Point kCompanyField{190, 71};
+constexpr Point kCategoryList{190, 103};
+constexpr Point kSubcategoryList{190, 133};
+constexpr Point kTrainerField{105, 161};
+constexpr Point kDisksField{105, 191};
+constexpr Point kSongField{105, 221};
+constexpr Point kCanvas{5, 240};
+constexpr Point kAttachCover{55, 460};
+constexpr Point kAttachSid{55, 490};
+constexpr Point kAttachDisk1{55, 550};
+constexpr Point kAttachDisk2{55, 580};
+constexpr Point kAttachSnapshot{55, 610};
+constexpr Point kCreateArchive{102, 640};
+constexpr Point kResetAll{267, 640};
+
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+constexpr Rgb kRed{255, 0, 0};
+
+const char* const kFormName = "^Cratewright 0\\.1$";
+const char* const kDialogName = "^Cratewright$";
+const char* const kMessageName = "^Tarnwick Application$";
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// True when some 16-bit sample from `from` on is not silence.
+bool SoundAfter(const fs::path& audio, size_t from) {
+  const std::string bytes = FileBytes(audio);
+  for (size_t at = from & ~size_t{1}; at + 1 < bytes.size(); at += 2) {
+    if (bytes[at] != 0 || bytes[at + 1] != 0) return true;
+  }
+  return false;
+}
+
+// True when the last second of audio written is silence.
+bool SilentTail(const fs::path& audio, size_t notBefore) {
+  const std::string bytes = FileBytes(audio);
+  constexpr size_t kSecond = 44100 * 2 * 2;
+  if (bytes.size() < notBefore + kSecond) return false;
+  return !SoundAfter(audio, bytes.size() - kSecond);
+}
+
+class CratewrightGui : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("cratewright-gui-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    app = root / "app";
+    files = root / "files";
+    fs::create_directories(app / "games" / "Arcade");
+    fs::create_directories(files);
+    fs::create_directories(root / "home" / ".local" / "share");
+    fs::copy_file(CRATEWRIGHT_PATH, app / "Cratewright");
+    WriteFileBytes(files / "one.d64", "disk one");
+    WriteFileBytes(files / "two.D64", "DISK TWO");
+    WriteFileBytes(files / "game.vsf", "VICE snapshot");
+    fs::copy_file(fs::path(CORVINEL_TESTDATA) / "psid" / "Young_Ones.sid", files / "tune.sid");
+    // A 160 x 100 red cover: it sits in the canvas's top-left corner.
+    Capture("convert -size 160x100 xc:'#FF0000' PNG24:" + Quoted((files / "cover.png").string()));
+    audio = root / "audio.raw";
+  }
+
+  void TearDown() override {
+    program.reset();
+    fs::remove_all(root);
+  }
+
+  void Start() {
+    program = std::make_unique<ChildProgram>(
+        app / "Cratewright",
+        std::vector<std::string>{"HOME=" + (root / "home").string(),
+                                 "XDG_DATA_HOME=" + (root / "home" / ".local" / "share").string(),
+                                 "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.string()},
+        root / "output.txt");
+    form = WaitForWindow(kFormName);
+    ASSERT_FALSE(form.empty()) << FileBytes(root / "output.txt");
+    origin = WindowOrigin(form);
+    Focus(form);
+  }
+
+  Point At(Point client) const { return {origin.x + client.x, origin.y + client.y}; }
+
+  void TypeInto(Point field, const std::string& text) {
+    ClickAt(At(field));
+    TypeText(text);
+  }
+
+  // Opens a list, waits for its opened part to show at `probe`, walks down to
+  // the item and takes it.
+  void ChooseFromList(Point list, Point probe, int downs) {
+    ClickAt(At(list));
+    ASSERT_TRUE(WaitUntil([&] { return PixelAt(At(probe)) == kWhite; }));
+    std::string keys;
+    for (int i = 0; i < downs; ++i) keys += "Down ";
+    Keys(keys + "Return");
+    ASSERT_TRUE(WaitUntil([&] { return PixelAt(At(probe)) != kWhite; }));
+    Focus(form);
+  }
+
+  void Attach(Point button, const fs::path& file) {
+    ClickAt(At(button));
+    ASSERT_TRUE(ChooseInFileDialog(kDialogName, file)) << file;
+    Focus(form);
+  }
+
+  void DismissMessage() {
+    const std::string box = WaitForWindow(kMessageName);
+    ASSERT_FALSE(box.empty());
+    Focus(box);
+    Keys("Return");
+    ASSERT_TRUE(WaitForNoWindow(kMessageName));
+    Focus(form);
+  }
+
+  fs::path root, app, files, audio;
+  std::unique_ptr<ChildProgram> program;
+  std::string form;
+  Point origin;
+};
+
+TEST_F(CratewrightGui, PacksAGameFromTheFormThenResetsItAndClosesWithCodeZero) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+
+  TypeInto(kTitleField, "Foo Bar");
+  TypeInto(kYearField, "1987");
+  TypeInto(kCompanyField, "Elite");
+  TypeInto(kTrainerField, "+2");
+  TypeInto(kDisksField, "2");
+  TypeInto(kSongField, "1");
+  // "Arcade" is the second category, "Platformer" the 35th subcategory.
+  ASSERT_NO_FATAL_FAILURE(ChooseFromList(kCategoryList, {150, 200}, 2));
+  ASSERT_NO_FATAL_FAILURE(ChooseFromList(kSubcategoryList, {150, 300}, 35));
+
+  ASSERT_NO_FATAL_FAILURE(Attach(kAttachDisk1, files / "one.d64"));
+  ASSERT_NO_FATAL_FAILURE(Attach(kAttachDisk2, files / "two.D64"));
+  ASSERT_NO_FATAL_FAILURE(Attach(kAttachSnapshot, files / "game.vsf"));
+
+  EXPECT_EQ(PixelAt(At({kCanvas.x + 10, kCanvas.y + 10})), kBlack);
+  ASSERT_NO_FATAL_FAILURE(Attach(kAttachCover, files / "cover.png"));
+  ASSERT_TRUE(WaitUntil([&] { return PixelAt(At({kCanvas.x + 10, kCanvas.y + 10})) == kRed; }));
+  EXPECT_EQ(PixelAt(At({kCanvas.x + 159, kCanvas.y + 99})), kRed);
+  EXPECT_EQ(PixelAt(At({kCanvas.x + 160, kCanvas.y + 99})), kBlack);
+  EXPECT_EQ(PixelAt(At({kCanvas.x + 159, kCanvas.y + 100})), kBlack);
+  EXPECT_EQ(PixelAt(At({kCanvas.x + 319, kCanvas.y + 199})), kBlack);
+
+  // The tune has one song, so song number 1 is out of range: the message,
+  // then song 0 plays.
+  const size_t silentSoFar = fs::exists(audio) ? fs::file_size(audio) : 0;
+  EXPECT_FALSE(fs::exists(audio) && SoundAfter(audio, 0));
+  ClickAt(At(kAttachSid));
+  ASSERT_TRUE(ChooseInFileDialog(kDialogName, files / "tune.sid"));
+  ASSERT_NO_FATAL_FAILURE(DismissMessage());
+  EXPECT_TRUE(WaitUntil([&] { return fs::exists(audio) && SoundAfter(audio, silentSoFar); }));
+
+  ClickAt(At(kCreateArchive));
+  ASSERT_NO_FATAL_FAILURE(DismissMessage());
+  const fs::path archive = app / "games" / "Arcade" / "Platformer" / "Foo Bar.zip";
+  ASSERT_TRUE(fs::exists(archive));
+  EXPECT_FALSE(fs::exists(app / "Foo Bar.ini"));
+  const InspectedZip zip = InspectZip(archive);
+  ASSERT_TRUE(zip.read);
+  EXPECT_TRUE(zip.allCrcsGood);
+  EXPECT_TRUE(UnzipTestPasses(archive));
+  EXPECT_EQ(zip.Names(), (std::vector<std::string>{"Foo Bar.ini", "Foo Bar [1].d64",
+                                                   "Foo Bar [2].d64", "Foo Bar.vsf",
+                                                   "Foo Bar.png", "Foo Bar.sid"}));
+  ASSERT_EQ(zip.entries.size(), 6u);
+  EXPECT_EQ(zip.entries[0].bytes,
+            "Title=Foo Bar\r\nYear=1987\r\nCompany=Elite\r\nCategory=Arcade\r\n"
+            "SubCategory=Platformer\r\nTrainer=+2\r\nDisks=2\r\nSID=0\r\nLoad=VSF\r\n");
+  EXPECT_EQ(zip.entries[1].bytes, "disk one");
+  EXPECT_EQ(zip.entries[2].bytes, "DISK TWO");
+  EXPECT_EQ(zip.entries[3].bytes, "VICE snapshot");
+  EXPECT_EQ(zip.entries[4].bytes, FileBytes(files / "cover.png"));
+  EXPECT_EQ(zip.entries[5].bytes, FileBytes(files / "tune.sid"));
+
+  ClickAt(At(kResetAll));
+  ASSERT_TRUE(WaitUntil([&] { return PixelAt(At({kCanvas.x + 10, kCanvas.y + 10})) == kBlack; }));
+  const size_t resetAt = fs::file_size(audio);
+  EXPECT_TRUE(WaitUntil([&] { return SilentTail(audio, resetAt); }));
+  // Every field and list is empty again: nothing darker than the white inside.
+  struct Box {
+    int x, y, w, h;
+  };
+  for (Box box : {Box{80, 2, 220, 22}, Box{80, 32, 50, 22}, Box{80, 60, 220, 22},
+                  Box{80, 92, 200, 22}, Box{80, 122, 200, 22}, Box{80, 150, 50, 22},
+                  Box{80, 180, 50, 22}, Box{80, 210, 50, 22}, Box{110, 448, 215, 22},
+                  Box{110, 478, 215, 22}, Box{110, 538, 215, 22}, Box{110, 568, 215, 22},
+                  Box{110, 598, 215, 22}}) {
+    SCOPED_TRACE("field at " + std::to_string(box.x) + "," + std::to_string(box.y));
+    EXPECT_EQ(DarkestIn(At({box.x + 4, box.y + 4}), box.w - 8, box.h - 8), 255);
+  }
+
+  RequestClose(form);
+  EXPECT_EQ(program->WaitForExit(), 0) << FileBytes(root / "output.txt");
+}
+
+TEST_F(CratewrightGui, EndsWithCodeZeroWhenAskedToTerminate) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  program->Signal(SIGTERM);
+  EXPECT_EQ(program->WaitForExit(), 0) << FileBytes(root / "output.txt");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include "gui_driver.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+std::string Capture(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+  if (!pipe) return output;
+  char buffer[4096];
+  size_t got;
+  while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  pclose(pipe);
+  return output;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  while (true) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() > end) return false;
+    std::this_thread::sleep_for(50ms);
+  }
+}
+
+std::vector<std::string> FindWindows(const std::string& nameRegex) {
+  std::istringstream lines(Capture("xdotool search --onlyvisible --name " + Quoted(nameRegex)));
+  std::vector<std::string> windows;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) windows.push_back(line);
+  }
+  return windows;
+}
+
+std::string WaitForWindow(const std::string& nameRegex, std::chrono::milliseconds deadline) {
+  std::string found;
+  WaitUntil(
+      [&] {
+        auto windows = FindWindows(nameRegex);
+        if (windows.empty()) return false;
+        found = windows.front();
+        return true;
+      },
+      deadline);
+  return found;
+}
+
+bool WaitForNoWindow(const std::string& nameRegex, std::chrono::milliseconds deadline) {
+  return WaitUntil([&] { return FindWindows(nameRegex).empty(); }, deadline);
+}
+
+Point WindowOrigin(const std::string& window) {
+  std::istringstream lines(Capture("xdotool getwindowgeometry --shell " + window));
+  Point origin;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("X=", 0) == 0) origin.x = std::stoi(line.substr(2));
+    if (line.rfind("Y=", 0) == 0) origin.y = std::stoi(line.substr(2));
+  }
+  return origin;
+}
+
+void Focus(const std::string& window) { Capture("xdotool windowfocus --sync " + window); }
+
+void ClickAt(Point screen) {
+  Capture("xdotool mousemove --sync " + std::to_string(screen.x) + " " + std::to_string(screen.y) +
+          " click 1");
+}
+
+void TypeText(const std::string& text) { Capture("xdotool type --delay 20 " + Quoted(text)); }
+
+void Keys(const std::string& keys) { Capture("xdotool key --delay 20 " + keys); }
+
+void RequestClose(const std::string& window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::stoul(window);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XFlush(display);
+  XCloseDisplay(display);
+}
+
+Rgb PixelAt(Point screen) {
+  const std::string text = Capture("import -window root -crop 1x1+" + std::to_string(screen.x) +
+                                   "+" + std::to_string(screen.y) + " -depth 8 txt:-");
+  // Past the "# ImageMagick" header: the pixel's line reads "0,0: (r,g,b)  #RRGGBB".
+  const size_t hash = text.find('#', text.find("0,0:"));
+  Rgb pixel;
+  if (hash == std::string::npos || hash + 7 > text.size()) return pixel;
+  const unsigned long value = std::stoul(text.substr(hash + 1, 6), nullptr, 16);
+  pixel.r = static_cast<int>(value >> 16 & 0xFF);
+  pixel.g = static_cast<int>(value >> 8 & 0xFF);
+  pixel.b = static_cast<int>(value & 0xFF);
+  return pixel;
+}
+
+int DarkestIn(Point screen, int width, int height) {
+  const std::string text = Capture(
+      "import -window root -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
+      std::to_string(screen.x) + "+" + std::to_string(screen.y) +
+      " -colorspace Gray -format '%[fx:int(255*minima+0.5)]' info:");
+  return text.empty() ? -1 : std::stoi(text);
+}
+
+bool ChooseInFileDialog(const std::string& dialogName, const std::filesystem::path& file) {
+  const std::string dialog = WaitForWindow(dialogName);
+  if (dialog.empty()) return false;
+  Focus(dialog);
+  Keys("ctrl+l");
+  TypeText(file.string());
+  Keys("Return");
+  return WaitForNoWindow(dialogName);
+}
+
+ChildProgram::ChildProgram(const std::filesystem::path& program,
+                           const std::vector<std::string>& environment,
+                           const std::filesystem::path& output) {
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
+  entries.insert(entries.end(), environment.begin(), environment.end());
+  std::vector<char*> envp;
+  for (std::string& entry : entries) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  std::string path = program.string();
+  char* argv[] = {path.data(), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+ChildProgram::~ChildProgram() {
+  if (pid_ > 0 && !ended_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, &status_, 0);
+  }
+}
+
+bool ChildProgram::Running() {
+  if (pid_ <= 0 || ended_) return false;
+  if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+  return !ended_;
+}
+
+void ChildProgram::Signal(int signal) {
+  if (Running()) kill(pid_, signal);
+}
+
+int ChildProgram::WaitForExit(std::chrono::milliseconds deadline) {
+  if (pid_ <= 0) return -1000;
+  if (!WaitUntil([&] { return !Running(); }, deadline)) return -1000;
+  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1000;
+}
