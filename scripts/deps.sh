@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libepoxy-dev libfltk1.3-dev libgtk2.0-0
   xa65 python3 python3-fonttools python3-pil
   libssl-dev
+  libx11-dev libgl-dev
   xvfb x11-utils xdotool imagemagick unzip zip sox
 )
 
