@@ -286,7 +286,6 @@ struct FltkForm::Impl {
   std::vector<Fl_Widget*> controls;  // index = id - 1
   // Posters live as long as the form; the toolkit keeps pointers to them.
   std::vector<std::unique_ptr<Poster>> posters;
-  std::unique_ptr<Fl_RGB_Image> icon;
   int32_t ticks = 0;
   double tickSeconds = 0;
 
@@ -355,8 +354,9 @@ FltkForm::~FltkForm() {
 }
 
 void FltkForm::SetIcon(const uint8_t* rgba, int width, int height) {
-  impl_->icon = std::make_unique<Fl_RGB_Image>(rgba, width, height, 4);
-  impl_->window->icon(impl_->icon.get());
+  // The window keeps a copy of the picture.
+  const Fl_RGB_Image icon(rgba, width, height, 4);
+  impl_->window->icon(&icon);
 }
 
 ControlId FltkForm::AddLabel(int x, int y, int w, int h, const std::string& text) {

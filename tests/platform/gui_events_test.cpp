@@ -16,6 +16,7 @@ struct CoalesceCase {
   const char* name;
   std::vector<GuiEvent> posted;
   std::vector<GuiEvent> taken;
+  friend void PrintTo(const CoalesceCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class GuiEventQueueCoalescing : public testing::TestWithParam<CoalesceCase> {};
