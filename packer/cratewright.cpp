@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <system_error>
 
@@ -11,6 +10,7 @@
 #include "packer/packer_form.h"
 #include "platform/audio_stream.h"
 #include "platform/draw2d.h"
+#include "platform/fatal_error.h"
 #include "platform/file_dialog.h"
 #include "platform/fltk_form.h"
 #include "platform/image.h"
@@ -87,9 +87,7 @@ int PackerEntry() {
 }  // namespace
 
 int main() {
-  if (!EnterProgramFolder()) {
-    std::cerr << "Cannot enter the program's folder";
-    return -1;
-  }
+  // Archives go below "./games/" beside the program, never where it was started from.
+  if (!EnterProgramFolder()) FatalError("Couldn't enter the program's folder");
   return PackerEntry();
 }
