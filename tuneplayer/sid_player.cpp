@@ -31,7 +31,7 @@ int32_t FrameLength(const SIDBASS& player) {
 // needed and keeping the rest for the next request.
 void Serve(SIDBASS& player, int16_t* out, int32_t want) {
   while (player.fifoCount < want) {
-    player.machine->CallRoutine(player.playAddress, 0);
+    player.machine->CallRoutine(player.playAddress, 0, SidMachine::kPlayStepBound);
     const int32_t length = FrameLength(player);
     player.machine->Render(player.fifo + player.fifoCount, length, player.sampleOutput);
     player.fifoCount += length;
