@@ -66,7 +66,7 @@ class PopupBrowser : public Fl_Hold_Browser {
   PopupBrowser(int w, int h, DropPopup& popup) : Fl_Hold_Browser(0, 0, w, h), popup_(popup) {
     format_char(0);  // item texts are shown as they are
   }
-  void make_visible(int line) {
+  void ShowLine(int line) {
     if (line > 0 && !displayed(line)) middleline(line);
   }
   int handle(int event) override;
@@ -207,11 +207,11 @@ int PopupBrowser::handle(int event) {
         return 1;
       case FL_Down:
         if (line < size()) select(line + 1);
-        make_visible(value());
+        ShowLine(value());
         return 1;
       case FL_Up:
         if (line > 1) select(line - 1);
-        make_visible(value());
+        ShowLine(value());
         return 1;
       default:
         return 0;
