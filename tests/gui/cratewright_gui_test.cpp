@@ -80,6 +80,7 @@ class CratewrightGui : public testing::Test {
     // A 160 x 100 red cover: it sits in the canvas's top-left corner.
     Capture("convert -size 160x100 xc:'#FF0000' PNG24:" + Quoted((files / "cover.png").string()));
     audio = root / "audio.raw";
+    archive = app / "games" / "Arcade" / "Platformer" / "Foo Bar.zip";
   }
 
   void TearDown() override {
@@ -134,7 +135,37 @@ class CratewrightGui : public testing::Test {
     Focus(form);
   }
 
-  fs::path root, app, files, audio;
+  // Types the texts, picks the lists and attaches both disks and the snapshot.
+  void FillForm() {
+    TypeInto(kTitleField, "Foo Bar");
+    TypeInto(kYearField, "1987");
+    TypeInto(kCompanyField, "Elite");
+    TypeInto(kTrainerField, "+2");
+    TypeInto(kDisksField, "2");
+    TypeInto(kSongField, "1");
+    // "Arcade" is the second category, "Platformer" the 35th subcategory.
+    ASSERT_NO_FATAL_FAILURE(ChooseFromList(kCategoryList, {150, 200}, 2));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromList(kSubcategoryList, {150, 300}, 35));
+    ASSERT_NO_FATAL_FAILURE(Attach(kAttachDisk1, files / "one.d64"));
+    ASSERT_NO_FATAL_FAILURE(Attach(kAttachDisk2, files / "two.D64"));
+    ASSERT_NO_FATAL_FAILURE(Attach(kAttachSnapshot, files / "game.vsf"));
+  }
+
+  // The tune has one song, so song number 1 is out of range: the message
+  // comes first, then song 0 plays.
+  void AttachTuneAndDismissTheMessage() {
+    ClickAt(At(kAttachSid));
+    ASSERT_TRUE(ChooseInFileDialog(kDialogName, files / "tune.sid"));
+    ASSERT_NO_FATAL_FAILURE(DismissMessage());
+  }
+
+  void CreateArchive() {
+    ClickAt(At(kCreateArchive));
+    ASSERT_NO_FATAL_FAILURE(DismissMessage());
+    ASSERT_TRUE(fs::exists(archive));
+  }
+
+  fs::path root, app, files, audio, archive;
   std::unique_ptr<ChildProgram> program;
   std::string form;
   Point origin;
@@ -143,19 +174,7 @@ class CratewrightGui : public testing::Test {
 TEST_F(CratewrightGui, PacksAGameFromTheFormThenResetsItAndClosesWithCodeZero) {
   ASSERT_NO_FATAL_FAILURE(Start());
 
-  TypeInto(kTitleField, "Foo Bar");
-  TypeInto(kYearField, "1987");
-  TypeInto(kCompanyField, "Elite");
-  TypeInto(kTrainerField, "+2");
-  TypeInto(kDisksField, "2");
-  TypeInto(kSongField, "1");
-  // "Arcade" is the second category, "Platformer" the 35th subcategory.
-  ASSERT_NO_FATAL_FAILURE(ChooseFromList(kCategoryList, {150, 200}, 2));
-  ASSERT_NO_FATAL_FAILURE(ChooseFromList(kSubcategoryList, {150, 300}, 35));
-
-  ASSERT_NO_FATAL_FAILURE(Attach(kAttachDisk1, files / "one.d64"));
-  ASSERT_NO_FATAL_FAILURE(Attach(kAttachDisk2, files / "two.D64"));
-  ASSERT_NO_FATAL_FAILURE(Attach(kAttachSnapshot, files / "game.vsf"));
+  ASSERT_NO_FATAL_FAILURE(FillForm());
 
   EXPECT_EQ(PixelAt(At({kCanvas.x + 10, kCanvas.y + 10})), kBlack);
   ASSERT_NO_FATAL_FAILURE(Attach(kAttachCover, files / "cover.png"));
@@ -165,19 +184,12 @@ TEST_F(CratewrightGui, PacksAGameFromTheFormThenResetsItAndClosesWithCodeZero) {
   EXPECT_EQ(PixelAt(At({kCanvas.x + 159, kCanvas.y + 100})), kBlack);
   EXPECT_EQ(PixelAt(At({kCanvas.x + 319, kCanvas.y + 199})), kBlack);
 
-  // The tune has one song, so song number 1 is out of range: the message,
-  // then song 0 plays.
   const size_t silentSoFar = fs::exists(audio) ? fs::file_size(audio) : 0;
   EXPECT_FALSE(fs::exists(audio) && SoundAfter(audio, 0));
-  ClickAt(At(kAttachSid));
-  ASSERT_TRUE(ChooseInFileDialog(kDialogName, files / "tune.sid"));
-  ASSERT_NO_FATAL_FAILURE(DismissMessage());
+  ASSERT_NO_FATAL_FAILURE(AttachTuneAndDismissTheMessage());
   EXPECT_TRUE(WaitUntil([&] { return fs::exists(audio) && SoundAfter(audio, silentSoFar); }));
 
-  ClickAt(At(kCreateArchive));
-  ASSERT_NO_FATAL_FAILURE(DismissMessage());
-  const fs::path archive = app / "games" / "Arcade" / "Platformer" / "Foo Bar.zip";
-  ASSERT_TRUE(fs::exists(archive));
+  ASSERT_NO_FATAL_FAILURE(CreateArchive());
   EXPECT_FALSE(fs::exists(app / "Foo Bar.ini"));
   const InspectedZip zip = InspectZip(archive);
   ASSERT_TRUE(zip.read);
@@ -222,5 +234,83 @@ TEST_F(CratewrightGui, EndsWithCodeZeroWhenAskedToTerminate) {
   program->Signal(SIGTERM);
   EXPECT_EQ(program->WaitForExit(), 0) << FileBytes(root / "output.txt");
 }
+
+#ifdef CORVINEL_PATH
+// The archive just made, opened in the real Corvinel beside a stand-in
+// emulator that writes down its folder and arguments.
+TEST_F(CratewrightGui, ArchiveLoadsInCorvinelAndStartsTheEmulatorOnItsSnapshot) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  ASSERT_NO_FATAL_FAILURE(FillForm());
+  ASSERT_NO_FATAL_FAILURE(Attach(kAttachCover, files / "cover.png"));
+  ASSERT_NO_FATAL_FAILURE(AttachTuneAndDismissTheMessage());
+  ASSERT_NO_FATAL_FAILURE(CreateArchive());
+  RequestClose(form);
+  ASSERT_EQ(program->WaitForExit(), 0);
+
+  const fs::path loader = root / "loader";
+  const fs::path record = loader / "x64-record.txt";
+  fs::create_directories(loader);
+  fs::copy_file(CORVINEL_PATH, loader / "Corvinel");
+  WriteFileBytes(loader / "x64.exe",
+                 "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " +
+                     Quoted(record.string() + ".part") + " && mv " + Quoted(record.string() + ".part") +
+                     " " + Quoted(record.string()) + "\n");
+  fs::permissions(loader / "x64.exe", fs::perms::owner_all);
+  ChildProgram corvinel(loader / "Corvinel",
+                        {"HOME=" + (root / "home").string(),
+                         "XDG_DATA_HOME=" + (root / "home" / ".local" / "share").string(),
+                         "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (root / "loader.raw").string()},
+                        root / "loader-output.txt");
+  const std::string window = WaitForWindow("^Corvinel$");
+  ASSERT_FALSE(window.empty());
+  origin = WindowOrigin(window);
+  ASSERT_TRUE(WaitUntil([&] { return PixelAt(At({5, 605})) != kBlack; }));
+
+  // A click between a frame's input and its end is not taken; click until
+  // the dialog, named like the window, comes.
+  std::string dialog;
+  ASSERT_TRUE(WaitUntil([&] {
+    ClickAt(At({80, 690}));
+    return WaitUntil(
+        [&] {
+          for (const std::string& found : FindWindows("^Corvinel$")) {
+            if (found != window) dialog = found;
+          }
+          return !dialog.empty();
+        },
+        2s);
+  }));
+  Focus(dialog);
+  Keys("ctrl+l");
+  TypeText(archive.string());
+  Keys("Return");
+
+  // The cover at three times its size about the scene's centre.
+  ASSERT_TRUE(WaitUntil([&] { return PixelAt(At({480, 300})) == kRed; }))
+      << FileBytes(root / "loader-output.txt");
+  EXPECT_EQ(PixelAt(At({240, 150})), kRed);
+  EXPECT_EQ(PixelAt(At({719, 449})), kRed);
+  EXPECT_NE(PixelAt(At({239, 300})), kRed);
+  EXPECT_NE(PixelAt(At({720, 300})), kRed);
+  // Three information lines, not only the middle one: white above and below it.
+  EXPECT_EQ(BrightestIn(At({140, 612}), 680, 66), 255);
+  EXPECT_EQ(BrightestIn(At({140, 696}), 680, 62), 255);
+
+  const fs::path temp = loader / "temp";
+  EXPECT_EQ(FileBytes(temp / "Foo Bar [1].d64"), "disk one");
+  EXPECT_EQ(FileBytes(temp / "Foo Bar [2].d64"), "DISK TWO");
+  EXPECT_EQ(FileBytes(temp / "Foo Bar.vsf"), "VICE snapshot");
+
+  // The joystick starts the emulator on the extracted snapshot.
+  ASSERT_TRUE(WaitUntil([&] {
+    ClickAt(At({870, 690}));
+    return WaitUntil([&] { return fs::exists(record); }, 2s);
+  }));
+  EXPECT_EQ(FileBytes(record), loader.string() + "\n-autostart\ntemp/Foo Bar.vsf\n");
+
+  Keys("Escape");
+  EXPECT_EQ(corvinel.WaitForExit(), 0) << FileBytes(root / "loader-output.txt");
+}
+#endif
 
 }  // namespace

@@ -116,12 +116,22 @@ Rgb PixelAt(Point screen) {
   return pixel;
 }
 
-int DarkestIn(Point screen, int width, int height) {
+namespace {
+int GreyLevelIn(Point screen, int width, int height, const char* statistic) {
   const std::string text = Capture(
       "import -window root -crop " + std::to_string(width) + "x" + std::to_string(height) + "+" +
       std::to_string(screen.x) + "+" + std::to_string(screen.y) +
-      " -colorspace Gray -format '%[fx:int(255*minima+0.5)]' info:");
+      " -colorspace Gray -format '%[fx:int(255*" + statistic + "+0.5)]' info:");
   return text.empty() ? -1 : std::stoi(text);
+}
+}  // namespace
+
+int DarkestIn(Point screen, int width, int height) {
+  return GreyLevelIn(screen, width, height, "minima");
+}
+
+int BrightestIn(Point screen, int width, int height) {
+  return GreyLevelIn(screen, width, height, "maxima");
 }
 
 bool ChooseInFileDialog(const std::string& dialogName, const std::filesystem::path& file) {

@@ -45,8 +45,9 @@ struct Rgb {
 };
 // One screen pixel, from a screenshot of the root window.
 Rgb PixelAt(Point screen);
-// The darkest grey level (0..255) inside a screen rectangle.
+// The darkest and the brightest grey level (0..255) inside a screen rectangle.
 int DarkestIn(Point screen, int width, int height);
+int BrightestIn(Point screen, int width, int height);
 
 // Chooses a file in the open-file dialog that has just been asked for.
 bool ChooseInFileDialog(const std::string& dialogName, const std::filesystem::path& file);
