@@ -94,7 +94,11 @@ effects jsr sweep
         jmp voice3
 
 ; ---- one step of the song, lead, bass, drum ----
-newstep lda bar
+newstep lda step
+        bne row
+        lda #2                  ; each bar's arpeggio starts from its root
+        sta arpidx
+row     lda bar
         asl
         asl
         asl
