@@ -173,6 +173,10 @@ class CratewrightGui : public testing::Test {
 
 TEST_F(CratewrightGui, PacksAGameFromTheFormThenResetsItAndClosesWithCodeZero) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  // The window carries the program's own icon.
+  const std::string iconSize = Capture("identify -format '%w x %h' " + Quoted(CRATEWRIGHT_ICON));
+  EXPECT_NE(Capture("xprop -id " + form + " _NET_WM_ICON").find("Icon (" + iconSize + ")"),
+            std::string::npos);
 
   ASSERT_NO_FATAL_FAILURE(FillForm());
 
