@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-class Image;
+struct Image;
 class TSID;
 
 struct GameEntry {
