@@ -459,7 +459,6 @@ GuiEvent FltkForm::WaitEvent() {
 }
 
 void FltkForm::ShowInformation(const std::string& caption, const std::string& text) {
-  Fl_Widget* hadFocus = Fl::focus();
+  // The box gives the keyboard focus back to the control that had it.
   ShowInformationBox(caption, text);
-  if (hadFocus) hadFocus->take_focus();
 }

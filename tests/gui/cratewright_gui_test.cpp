@@ -173,6 +173,18 @@ class CratewrightGui : public testing::Test {
 
 TEST_F(CratewrightGui, PacksAGameFromTheFormThenResetsItAndClosesWithCodeZero) {
   ASSERT_NO_FATAL_FAILURE(Start());
+  // A fixed 330 x 660 client area, centred, with a close box only.
+  const Point size = WindowSize(form);
+  const Point screen = ScreenSize();
+  EXPECT_EQ(size.x, 330);
+  EXPECT_EQ(size.y, 660);
+  EXPECT_EQ(origin.x, (screen.x - 330) / 2);
+  EXPECT_EQ(origin.y, (screen.y - 660) / 2);
+  const std::string hints = Capture("xprop -id " + form + " WM_NORMAL_HINTS _MOTIF_WM_HINTS");
+  EXPECT_NE(hints.find("minimum size: 330 by 660"), std::string::npos) << hints;
+  EXPECT_NE(hints.find("maximum size: 330 by 660"), std::string::npos) << hints;
+  // Title bar, border and window menu; move and close.
+  EXPECT_NE(hints.find("= 0x3, 0x24, 0x1a"), std::string::npos) << hints;
   // The window carries the program's own icon.
   const std::string iconSize = Capture("identify -format '%w x %h' " + Quoted(CRATEWRIGHT_ICON));
   EXPECT_NE(Capture("xprop -id " + form + " _NET_WM_ICON").find("Icon (" + iconSize + ")"),
@@ -194,6 +206,11 @@ TEST_F(CratewrightGui, PacksAGameFromTheFormThenResetsItAndClosesWithCodeZero) {
   EXPECT_TRUE(WaitUntil([&] { return fs::exists(audio) && SoundAfter(audio, silentSoFar); }));
 
   ASSERT_NO_FATAL_FAILURE(CreateArchive());
+  // The button keeps the keyboard focus across the message: space presses it again.
+  fs::remove(archive);
+  Keys("space");
+  ASSERT_NO_FATAL_FAILURE(DismissMessage());
+  ASSERT_TRUE(fs::exists(archive));
   EXPECT_FALSE(fs::exists(app / "Foo Bar.ini"));
   const InspectedZip zip = InspectZip(archive);
   ASSERT_TRUE(zip.read);

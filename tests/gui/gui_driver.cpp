@@ -66,14 +66,29 @@ bool WaitForNoWindow(const std::string& nameRegex, std::chrono::milliseconds dea
   return WaitUntil([&] { return FindWindows(nameRegex).empty(); }, deadline);
 }
 
-Point WindowOrigin(const std::string& window) {
-  std::istringstream lines(Capture("xdotool getwindowgeometry --shell " + window));
-  Point origin;
+namespace {
+// Two fields of xdotool's "--shell" output.
+Point ShellPair(const std::string& output, const std::string& first, const std::string& second) {
+  std::istringstream lines(output);
+  Point pair;
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("X=", 0) == 0) origin.x = std::stoi(line.substr(2));
-    if (line.rfind("Y=", 0) == 0) origin.y = std::stoi(line.substr(2));
+    if (line.rfind(first + "=", 0) == 0) pair.x = std::stoi(line.substr(first.size() + 1));
+    if (line.rfind(second + "=", 0) == 0) pair.y = std::stoi(line.substr(second.size() + 1));
   }
-  return origin;
+  return pair;
+}
+}  // namespace
+
+Point WindowOrigin(const std::string& window) {
+  return ShellPair(Capture("xdotool getwindowgeometry --shell " + window), "X", "Y");
+}
+
+Point WindowSize(const std::string& window) {
+  return ShellPair(Capture("xdotool getwindowgeometry --shell " + window), "WIDTH", "HEIGHT");
+}
+
+Point ScreenSize() {
+  return ShellPair(Capture("xdotool getdisplaygeometry --shell"), "WIDTH", "HEIGHT");
 }
 
 void Focus(const std::string& window) { Capture("xdotool windowfocus --sync " + window); }

@@ -29,8 +29,10 @@ struct Point {
   int x = 0;
   int y = 0;
 };
-// Where the window's client area lies on the screen.
+// Where the window's client area lies on the screen, and its size.
 Point WindowOrigin(const std::string& window);
+Point WindowSize(const std::string& window);
+Point ScreenSize();
 
 void Focus(const std::string& window);
 void ClickAt(Point screen);
