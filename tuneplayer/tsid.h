@@ -14,12 +14,13 @@ class SIDBASS;
 // is already open and is read from its current position to its end.
 using TuneSource = std::variant<std::monostate, std::string, std::istream*>;
 
-class TSID {
+class TSID : public std::enable_shared_from_this<TSID> {
  public:
   TSID();
   virtual ~TSID();
 
-  // Makes this instance the current one when there is none yet, then doInit.
+  // Makes this instance (held by a shared_ptr) the current one when there is
+  // none yet, then doInit.
   void Init();
   // The current instance; throws std::runtime_error when there is none.
   static std::shared_ptr<TSID> GetSid();
@@ -45,6 +46,10 @@ class TSID {
   SIDBASS* sidPtr = nullptr;
   int32_t playing = 0;
 };
+
+// The process-wide instance; none until start-up. Never destroyed, so the
+// player outlives every audio thread at exit.
+extern std::shared_ptr<TSID>& currentSid;
 
 // Once-per-process start-up of the tune player; both programs call both
 // before they use TSID.

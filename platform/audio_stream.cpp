@@ -1,0 +1,153 @@
+#include "platform/audio_stream.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <memory>
+
+namespace {
+
+// 1,024 frames: about 23 ms a callback at 44100 Hz.
+constexpr Uint16 kDeviceFrames = 1024;
+
+struct SdlStream {
+  SDL_AudioDeviceID device = 0;
+  uint32_t handle = 0;
+  AudioStreamProc proc = nullptr;
+  void* user = nullptr;
+  std::atomic<float> volume{1.0f};
+};
+
+// SDL's audio thread, with the device lock held: SDL_PauseAudioDevice and
+// SDL_CloseAudioDevice wait for this to return, which is what keeps the
+// player's main thread and this callback apart.
+void SDLCALL FillDeviceBuffer(void* userdata, Uint8* buffer, int size) {
+  auto* stream = static_cast<SdlStream*>(userdata);
+  const auto length = static_cast<uint32_t>(size);
+  const uint32_t written = std::min(stream->proc(stream->handle, buffer, length, stream->user), length);
+  std::memset(buffer + written, 0, length - written);
+
+  const float volume = stream->volume.load(std::memory_order_relaxed);
+  if (volume == 1.0f) return;
+  for (uint32_t at = 0; at + 1 < length; at += 2) {
+    int16_t sample;
+    std::memcpy(&sample, buffer + at, 2);
+    const float scaled = std::clamp(std::nearbyint(sample * volume), -32768.0f, 32767.0f);
+    sample = static_cast<int16_t>(scaled);
+    std::memcpy(buffer + at, &sample, 2);
+  }
+}
+
+SDL_AudioSpec WantedSpec(int32_t frequency, int32_t channels) {
+  SDL_AudioSpec spec{};
+  spec.freq = frequency;
+  spec.format = AUDIO_S16SYS;
+  spec.channels = static_cast<Uint8>(channels);
+  spec.samples = kDeviceFrames;
+  return spec;
+}
+
+// Opens and closes the default output once: SDL picks ALSA on machines without
+// sound hardware, and only opening a device tells that it fails there.
+bool CanOpenOutput(int32_t frequency) {
+  SDL_AudioSpec want = WantedSpec(frequency, 2);
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device == 0) return false;
+  SDL_CloseAudioDevice(device);
+  return true;
+}
+
+class SdlAudio final : public AudioLibrary {
+ public:
+  bool Init(int32_t frequency) override {
+    if (initialised_) return true;
+    if (frequency <= 0) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && CanOpenOutput(frequency)) {
+      initialised_ = true;
+      return true;
+    }
+    // No usable device: the silent driver keeps streams and their callbacks
+    // running, so the programs behave the same without sound.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // Override: an SDL_AUDIODRIVER variable would otherwise win over the hint.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && CanOpenOutput(frequency);
+    return initialised_;
+  }
+
+  uint32_t StreamCreate(int32_t frequency, int32_t channels, int32_t /*flags: none supported*/, AudioStreamProc proc,
+                        void* user) override {
+    if (!initialised_ || proc == nullptr || frequency <= 0 || channels < 1 || channels > 8) return 0;
+    auto stream = std::make_unique<SdlStream>();
+    stream->handle = nextHandle_;
+    stream->proc = proc;
+    stream->user = user;
+    SDL_AudioSpec want = WantedSpec(frequency, channels);
+    want.callback = FillDeviceBuffer;
+    want.userdata = stream.get();
+    // Devices open paused, so a new stream is stopped until played.
+    stream->device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (stream->device == 0) return 0;
+    ++nextHandle_;
+    if (nextHandle_ == 0) nextHandle_ = 1;
+    const uint32_t handle = stream->handle;
+    streams_[handle] = std::move(stream);
+    return handle;
+  }
+
+  // SDL keeps no rendered audio of a paused device, so every play already
+  // starts from the callback's next output: restart needs nothing more.
+  bool ChannelPlay(uint32_t handle, bool /*restart*/) override { return SetPaused(handle, 0); }
+  bool ChannelPause(uint32_t handle) override { return SetPaused(handle, 1); }
+  bool ChannelStop(uint32_t handle) override { return SetPaused(handle, 1); }
+
+  bool ChannelSetVolume(uint32_t handle, float volume) override {
+    SdlStream* stream = Find(handle);
+    if (stream == nullptr || !(volume >= 0.0f)) return false;
+    stream->volume.store(volume, std::memory_order_relaxed);
+    return true;
+  }
+
+  bool StreamFree(uint32_t handle) override {
+    auto it = streams_.find(handle);
+    if (it == streams_.end()) return false;
+    SDL_CloseAudioDevice(it->second->device);  // joins the audio thread
+    streams_.erase(it);
+    return true;
+  }
+
+ private:
+  SdlStream* Find(uint32_t handle) {
+    auto it = streams_.find(handle);
+    return it == streams_.end() ? nullptr : it->second.get();
+  }
+
+  bool SetPaused(uint32_t handle, int paused) {
+    SdlStream* stream = Find(handle);
+    if (stream == nullptr) return false;
+    SDL_PauseAudioDevice(stream->device, paused);
+    return true;
+  }
+
+  bool initialised_ = false;
+  uint32_t nextHandle_ = 1;
+  std::map<uint32_t, std::unique_ptr<SdlStream>> streams_;
+};
+
+AudioLibrary* current = nullptr;
+
+// Never destroyed: audio threads may still call back while the process exits.
+SdlAudio& Sdl() {
+  static SdlAudio* sdl = new SdlAudio;
+  return *sdl;
+}
+
+}  // namespace
+
+AudioLibrary& Audio() { return current != nullptr ? *current : Sdl(); }
+
+void SetAudioLibrary(AudioLibrary* library) { current = library; }

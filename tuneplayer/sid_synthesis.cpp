@@ -1,0 +1,217 @@
+// SID synthesis: three voices (28-bit phase, triangle/saw/pulse/noise, sync,
+// ring, four-phase envelope), a state-variable filter, master volume and the
+// 4-bit sample channel. Integer arithmetic only in the per-value loop.
+//
+// Scales: phase 28 bits, waveform 8 bits (128 centre), envelope 24 bits,
+// filter integrators and coefficient 16.16, damping 8.8.
+#include "tuneplayer/sid_machine.h"
+
+namespace {
+
+// Seconds for a full envelope sweep per setting, as single-precision values.
+constexpr float kAttackSeconds[16] = {
+    0.0022528607f, 0.008009958f, 0.015769605f, 0.023779562f, 0.037296366f, 0.05506846f,
+    0.06683309f,   0.0783474f,   0.09812198f,  0.24455403f,  0.48910806f,  0.7824727f,
+    0.97771543f,   2.933647f,    4.889078f,    7.822725f,
+};
+constexpr float kDecayReleaseSeconds[16] = {
+    0.008917777f, 0.024594052f, 0.04841859f, 0.07301167f, 0.11451247f, 0.16907835f,
+    0.20519944f,  0.24055198f,  0.30126613f, 0.75085825f, 1.5017155f,  2.4024367f,
+    3.001893f,    9.007214f,    15.010998f,  24.018211f,
+};
+
+constexpr int32_t kEnvelopeFull = 16777215;
+constexpr int32_t kEnvelopeFloor = 262144;  // a released voice rests here, not at 0
+constexpr uint32_t kPhaseMask = 0x0FFFFFFF;
+constexpr uint32_t kNoiseSeed = 0xFFFFFF;
+constexpr int32_t kSampleClockRate = 985248;  // PAL system clock
+
+// The filter is specified in wrapping 32-bit arithmetic; widen, then wrap.
+inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(v); }
+
+inline uint8_t NoiseOutput(uint32_t s) {
+  return static_cast<uint8_t>(((s >> 15) & 0x80) | ((s >> 14) & 0x40) | ((s >> 11) & 0x20) |
+                              ((s >> 9) & 0x10) | ((s >> 8) & 0x08) | ((s >> 5) & 0x04) |
+                              ((s >> 3) & 0x02) | ((s >> 2) & 0x01));
+}
+
+// One voice for one value: phase, sync, waveform and envelope. Returns the
+// 8-bit waveform value.
+inline uint32_t ClockVoice(SidOscillator& o, const SidOscillator& ref) {
+  const uint8_t control = o.control;
+  uint32_t phase = (o.phase + o.step) & kPhaseMask;
+  if (control & 0x08) {
+    phase = 0;
+    o.noiseClock = 0;
+    o.noiseShift = kNoiseSeed;
+  }
+  // The reference wrapped in its last step exactly when its phase is below its step.
+  if ((control & 0x02) && ref.phase < ref.step) phase = (ref.phase * o.step) / ref.step;
+  o.phase = phase;
+
+  uint32_t w = 255;
+  if (control & 0x10) {
+    uint32_t t = (phase >> 19) & 0xFF;
+    if (phase & 0x08000000) t = 255 - t;
+    if ((control & 0x04) && !(ref.phase & 0x08000000)) t = 255 - t;
+    w &= t;
+  }
+  if (control & 0x20) w &= phase >> 20;
+  if (control & 0x40) w &= phase <= o.pulseLevel ? 255u : 0u;
+  // The shift register steps whenever the phase crosses a multiple of 2^23.
+  if ((phase >> 23) != o.noiseClock) {
+    const uint32_t s = o.noiseShift;
+    o.noiseClock = phase >> 23;
+    o.noiseShift = (s << 1) | (((s >> 22) ^ (s >> 17)) & 1);
+    o.noiseOutput = NoiseOutput(o.noiseShift);
+  }
+  if (control & 0x80) w &= o.noiseOutput;
+
+  int32_t env = o.envelope;
+  if (control & 0x01) {
+    const int32_t sustainLevel = o.sustain << 16;
+    switch (o.envelopePhase) {
+      case 3:
+      case 0:
+        o.envelopePhase = 0;
+        env += o.attack;
+        if (env > kEnvelopeFull - 1) {
+          env = kEnvelopeFull;
+          o.envelopePhase = 1;
+        }
+        break;
+      case 1:
+        env -= o.decay;
+        if (env <= sustainLevel) {
+          env = sustainLevel;
+          o.envelopePhase = 2;
+        }
+        break;
+      case 2:
+        if (env != sustainLevel) o.envelopePhase = 1;
+        break;
+      default:
+        break;
+    }
+  } else {
+    o.envelopePhase = 3;
+    env -= o.release;
+    if (env < kEnvelopeFloor) env = kEnvelopeFloor;
+  }
+  o.envelope = env;
+  return w;
+}
+
+}  // namespace
+
+void SidMachine::SetMixFrequency(int32_t frequency) {
+  const uint32_t f = static_cast<uint32_t>(frequency);
+  freqMul = 7936000u / f;
+  filterMul = 1411200u / f;
+  mixFrequency = frequency;
+  for (int i = 0; i < 16; ++i) {
+    attackRate[i] = static_cast<int32_t>(16777216.0 / (double(frequency) * double(kAttackSeconds[i])));
+    decayReleaseRate[i] =
+        static_cast<int32_t>(16777216.0 / (double(frequency) * double(kDecayReleaseSeconds[i])));
+  }
+  for (SidVoiceRegs& v : voiceRegs) v = {};
+  cutoffLow = cutoffHigh = resonanceRouting = modeVolume = 0;
+  for (SidOscillator& o : osc) {
+    o = {};
+    o.noiseShift = kNoiseSeed;
+  }
+  filter = {};
+}
+
+void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
+  // Registers take effect once per call; the play routine runs between calls.
+  for (int v = 0; v < 3; ++v) {
+    const SidVoiceRegs& r = voiceRegs[v];
+    SidOscillator& o = osc[v];
+    o.step = r.frequency * freqMul;
+    o.pulseLevel = uint32_t(r.pulseWidth & 0xFFF) << 16;
+    o.filtered = (resonanceRouting >> v) & 1;
+    o.attack = attackRate[r.attackDecay >> 4];
+    o.decay = decayReleaseRate[r.attackDecay & 15];
+    o.sustain = r.sustainRelease & 0xF0;
+    o.release = decayReleaseRate[r.sustainRelease & 15];
+    o.control = r.control;
+  }
+  // The high register counts 4 per unit: bit 2 of the low register overlaps bit 0 of the high.
+  const int32_t coefficient = static_cast<int32_t>(((cutoffLow & 7) + cutoffHigh * 4) * filterMul);
+  filter.coefficient = coefficient > 65536 ? 65536 : coefficient;
+  filter.lowOn = (modeVolume >> 4) & 1;
+  filter.bandOn = (modeVolume >> 5) & 1;
+  filter.highOn = (modeVolume >> 6) & 1;
+  filter.voice3On = (modeVolume & 0x80) ? 0 : 1;
+  filter.volume = modeVolume & 15;
+  filter.damping = (78643 - 2621 * (resonanceRouting >> 4)) >> 8;
+  if (count <= 0) return;
+
+  const int32_t coef = filter.coefficient >> 8;
+  const int32_t damping = filter.damping;
+  const int32_t volume = filter.volume;
+  const bool lowOn = filter.lowOn, bandOn = filter.bandOn, highOn = filter.highOn;
+  const bool voice3On = filter.voice3On;
+  int32_t band = filter.band;
+  int32_t low = filter.low;
+  int32_t sampleValue = sampleOutput;
+  // A period of 0 holds the channel where it is instead of dividing by it.
+  const int32_t sampleStep = samplePeriod != 0 ? kSampleClockRate / samplePeriod : 0;
+
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t filterInput = 0;
+    int32_t direct = 0;
+    for (int v = 0; v < 3; ++v) {
+      SidOscillator& o = osc[v];
+      // Voice 0 syncs to voice 2 as it stood after the previous value.
+      const uint32_t w = ClockVoice(o, osc[v == 0 ? 2 : v - 1]);
+      if (v == 2 && !voice3On) continue;
+      const int32_t s = (int32_t(w) - 128) * o.envelope >> 22;
+      (o.filtered ? filterInput : direct) += s;
+    }
+
+    const int32_t high = Wrap32(int64_t(filterInput) * 65536 - int64_t(band >> 8) * damping - low);
+    band = Wrap32(int64_t(band) + int64_t(high >> 8) * coef);
+    low = Wrap32(int64_t(low) + int64_t(band >> 8) * coef);
+
+    int32_t mixed = direct;
+    if (lowOn) mixed += low >> 16;
+    if (bandOn) mixed += band >> 16;
+    if (highOn) mixed += high >> 16;
+    int32_t value = mixed * volume;
+
+    if (sampleActive != 0 && sampleStart <= samplePos && samplePos < sampleEnd) {
+      value += sampleValue;
+      if (sampleStep != 0) {
+        sampleClock += sampleStep;
+        if (sampleClock > mixFrequency) {
+          sampleClock %= mixFrequency;
+          if (sampleOrder == 0) {
+            if (++sampleNibble == 2) {
+              sampleNibble = 0;
+              ++samplePos;
+            }
+          } else if (--sampleNibble < 0) {
+            sampleNibble = 1;
+            ++samplePos;
+          }
+          // At the end a nonzero count sends the channel back to its repeat
+          // address; the pass that uses the count up switches it off.
+          if (sampleRepeats != 0 && samplePos >= sampleEnd) {
+            samplePos = sampleRepeatAddr;
+            if (--sampleRepeats == 0) sampleActive = 0;
+          }
+          const uint8_t byte = memory[samplePos & 0xFFFF];
+          const int32_t nibble = sampleNibble == 1 ? byte >> 4 : byte & 15;
+          sampleValue = (nibble - 7) * 1024;
+        }
+      }
+    }
+    out[i] = static_cast<int16_t>(value);
+  }
+
+  filter.band = band;
+  filter.low = low;
+  sampleOutput = sampleValue;
+}
