@@ -2,8 +2,11 @@
 
 #include <chrono>
 
+// Counted from the first reading, so the 32-bit count is far from wrapping
+// in any realistic run.
 int32_t Millisecs() {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
+  static const auto start = std::chrono::steady_clock::now();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   return static_cast<int32_t>(static_cast<uint32_t>(ms.count()));
 }

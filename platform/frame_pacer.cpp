@@ -5,7 +5,7 @@ FramePacer StartFramePacer(int32_t hertz, int32_t now) {
   pacer.hertz = hertz;
   pacer.period = 1000 / hertz;
   pacer.remainder = 1000 - pacer.period * hertz;
-  pacer.next = now;
+  pacer.next = static_cast<uint32_t>(now);
   return pacer;
 }
 
@@ -17,8 +17,8 @@ int32_t NextFrameDelay(FramePacer& pacer, int32_t now) {
     pacer.next += 1;
   }
   // Compared as a difference so the wrap of the 32-bit clock does no harm.
-  const int32_t ahead = static_cast<int32_t>(static_cast<uint32_t>(pacer.next) - static_cast<uint32_t>(now));
+  const auto ahead = static_cast<int32_t>(pacer.next - static_cast<uint32_t>(now));
   if (ahead > 0) return ahead;
-  pacer.next = now;
+  pacer.next = static_cast<uint32_t>(now);
   return 0;
 }

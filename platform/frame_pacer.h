@@ -9,7 +9,7 @@ struct FramePacer {
   int32_t remainder = 0;
   int32_t hertz = 0;
   int32_t acc = 0;
-  int32_t next = 0;
+  uint32_t next = 0;  // due time, wrapping with the clock
 };
 
 FramePacer StartFramePacer(int32_t hertz, int32_t now);

@@ -93,11 +93,23 @@ struct SidMachine {
   void SetMixFrequency(int32_t frequency);
   void Render(int16_t* out, int32_t count, int32_t& sampleOutput);
 
-  // Processor (cpu6502.cpp).
+  // Processor (cpu6502.cpp). CallRoutine runs until PC reaches $0000 or
+  // maxSteps instructions have run; it returns false when the bound cut the
+  // routine off. Init routines may run for millions of instructions; a play
+  // routine needs a few thousand per frame (a real C64 frame holds under
+  // 10,000), and the stream callback passes kPlayStepBound so a play routine
+  // that never returns costs the audio thread only a millisecond or two.
+  static constexpr uint32_t kInitStepBound = 20'000'000;
+  static constexpr uint32_t kPlayStepBound = 200'000;
   void ResetMachine();
   void ResetCpu();
   void Step();
-  void CallRoutine(uint16_t address, uint8_t a);
+  bool CallRoutine(uint16_t address, uint8_t a, uint32_t maxSteps = kInitStepBound);
+  // Operand paths of Step, by addressing mode number.
+  uint8_t ReadOperand(uint8_t mode);
+  void WriteBackOperand(uint8_t mode, uint8_t value);
+  void StoreOperand(uint8_t mode, uint8_t value);
+  void Branch(bool condition);
 
   // PSID loading (psid.cpp). Returns the load address, 0 when refused.
   uint16_t LoadPsid(const uint8_t* data, int32_t length, uint16_t& initAddress, uint16_t& playAddress,

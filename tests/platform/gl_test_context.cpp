@@ -1,0 +1,26 @@
+#include "gl_test_context.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+GlTestContext::GlTestContext(int width, int height) : height_(height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  SDL_Window* window = SDL_CreateWindow("gl test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!window) return;
+  window_ = window;
+  context_ = SDL_GL_CreateContext(window);
+}
+
+GlTestContext::~GlTestContext() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::array<int, 3> GlTestContext::Pixel(int x, int y) const {
+  unsigned char rgba[4] = {};
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, height_ - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  return {rgba[0], rgba[1], rgba[2]};
+}
