@@ -33,11 +33,7 @@ bool Locate(unzFile archive, std::string_view name, int caseMode) {
 // against the stored size and CRC ourselves: minizip skips its CRC check when
 // the deflate data ends before the stored size is reached.
 template <typename Sink>
-ZipStatus ReadCurrent(unzFile archive, Sink&& sink) {
-  unz_file_info64 info;
-  if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
-    return ZipStatus::Unreadable;
-  }
+ZipStatus ReadCurrent(unzFile archive, const unz_file_info64& info, Sink&& sink) {
   if (info.flag & 1) return ZipStatus::Unreadable;  // encrypted: we never use passwords
   if (unzOpenCurrentFile(archive) != UNZ_OK) return ZipStatus::Unreadable;
 
@@ -147,12 +143,10 @@ ZipEntryData ZipReader::ExtractFile(std::string_view name, bool caseSensitive, s
     return result;
   }
   result.bytes.reserve(static_cast<size_t>(info.uncompressed_size));
-  result.status = ReadCurrent(archive, [&](const uint8_t* data, size_t size) {
-    if (result.bytes.size() + size > maxBytes) return false;
+  result.status = ReadCurrent(archive, info, [&](const uint8_t* data, size_t size) {
     result.bytes.insert(result.bytes.end(), data, data + size);
     return true;
   });
-  if (result.status == ZipStatus::OutputFailed) result.status = ZipStatus::TooLarge;
   if (result.status != ZipStatus::Ok) result.bytes.clear();
   return result;
 }
@@ -174,7 +168,7 @@ ZipStatus ZipReader::ExtractFileToDisk(std::string_view name, const std::string&
   std::unique_ptr<FILE, FileCloser> out(std::fopen(outputPath.c_str(), "wb"));
   if (!out) return ZipStatus::OutputFailed;
 
-  ZipStatus status = ReadCurrent(archive, [&](const uint8_t* data, size_t size) {
+  ZipStatus status = ReadCurrent(archive, info, [&](const uint8_t* data, size_t size) {
     return std::fwrite(data, 1, size, out.get()) == size;
   });
   if (std::fclose(out.release()) != 0 && status == ZipStatus::Ok) status = ZipStatus::OutputFailed;
