@@ -35,6 +35,7 @@ class NoWindow : public GameWindow {
 // escape a few levels up is seen.
 constexpr int kGuardLevels = 4;
 
+fs::path base;
 fs::path scratch;
 
 void Check(bool ok, const std::string& what) {
@@ -44,8 +45,13 @@ void Check(bool ok, const std::string& what) {
 }
 
 void SetUpScratch() {
-  std::string base = (fs::temp_directory_path() / "archive_fuzz_XXXXXX").string();
-  if (!mkdtemp(base.data())) std::abort();
+  std::string folder = (fs::temp_directory_path() / "archive_fuzz_XXXXXX").string();
+  if (!mkdtemp(folder.data())) std::abort();
+  base = folder;
+  std::atexit([] {
+    std::error_code ignored;
+    fs::remove_all(base, ignored);
+  });
   scratch = base;
   for (int i = 0; i < kGuardLevels; ++i) scratch /= "level";
   fs::create_directories(scratch);
