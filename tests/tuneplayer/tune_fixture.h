@@ -1,0 +1,54 @@
+#pragma once
+// A tiny PSID tune for the player's tests. Its init routine counts its calls
+// at $2000 and keeps the accumulator at $2001; its play routine counts its
+// calls at $2002 and copies $2010/$2011 to the CIA 1 timer A bytes, so a test
+// sets the next frame length by writing those two bytes.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+struct TuneHeader {
+  uint8_t songs = 1;
+  uint8_t startSong = 1;
+  uint8_t speed = 0;  // lowest byte of the speed field
+  std::string name = "Test Tune";
+  std::string author = "Test Author";
+  std::string released = "2026 Test";
+};
+
+inline constexpr uint16_t kInitCount = 0x2000;
+inline constexpr uint16_t kInitAccumulator = 0x2001;
+inline constexpr uint16_t kPlayCount = 0x2002;
+inline constexpr uint16_t kTimerSource = 0x2010;
+
+inline std::vector<uint8_t> MakeTune(const TuneHeader& header = {}) {
+  const uint8_t code[] = {
+      0x00, 0x10,                    // load address $1000
+      0xEE, 0x00, 0x20,              // $1000 INC $2000
+      0x8D, 0x01, 0x20,              //       STA $2001
+      0x60,                          //       RTS
+      0, 0, 0, 0, 0, 0, 0, 0, 0,     //       (to $1010)
+      0xEE, 0x02, 0x20,              // $1010 INC $2002
+      0xAD, 0x10, 0x20,              //       LDA $2010
+      0x8D, 0x04, 0xDC,              //       STA $DC04
+      0xAD, 0x11, 0x20,              //       LDA $2011
+      0x8D, 0x05, 0xDC,              //       STA $DC05
+      0x60,                          //       RTS
+  };
+  std::vector<uint8_t> file(0x7C + sizeof code, 0);
+  std::memcpy(file.data(), "PSID", 4);
+  file[0x05] = 2;     // version
+  file[0x07] = 0x7C;  // data offset; load address 0: taken from the data
+  file[0x0A] = 0x10;  // init $1000
+  file[0x0C] = 0x10;  // play $1010
+  file[0x0D] = 0x10;
+  file[0x0F] = header.songs;
+  file[0x11] = header.startSong;
+  file[0x15] = header.speed;
+  std::memcpy(&file[0x16], header.name.data(), std::min<size_t>(header.name.size(), 32));
+  std::memcpy(&file[0x36], header.author.data(), std::min<size_t>(header.author.size(), 32));
+  std::memcpy(&file[0x56], header.released.data(), std::min<size_t>(header.released.size(), 32));
+  std::memcpy(&file[0x7C], code, sizeof code);
+  return file;
+}
