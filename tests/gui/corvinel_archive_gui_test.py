@@ -2,10 +2,10 @@
 
 Runs the real program (copied into a scratch folder, which becomes its working
 directory) beside a stand-in x64.exe that records its arguments, on the X
-server in DISPLAY: clicks the floppy, picks the archive in the real file
-dialog, checks stdout, ./temp/, the cover on screen and the game's tune in
-SDL's disk audio file, then clicks the joystick and checks the recorded
-arguments and that the tune went silent.
+server in DISPLAY: clicks the floppy and cancels the real file dialog, clicks
+again and picks the archive in it, checks stdout, ./temp/, the cover on screen
+and the game's tune in SDL's disk audio file, then clicks the joystick and
+checks the recorded arguments and that the tune went silent.
 
 usage: corvinel_archive_gui_test.py PATH_TO_CORVINEL
 """
@@ -152,6 +152,13 @@ def main():
                     return dialogs
                 time.sleep(0.05)
             return None
+        # Cancelled, the dialog reads nothing and the loader goes on.
+        dialog = wait_for("the file dialog", dialog_after_click)[0]
+        xdotool("windowfocus", "--sync", dialog)
+        xdotool("key", "Escape")
+        wait_for("the dialog to close", lambda: visible_windows("^Corvinel$") == [window])
+        assert program.poll() is None and lines() == [] and not os.path.exists(os.path.join(work, "temp"))
+
         dialog = wait_for("the file dialog", dialog_after_click)[0]
         xdotool("windowfocus", "--sync", dialog)
         xdotool("key", "ctrl+l")
