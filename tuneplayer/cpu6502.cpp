@@ -2,7 +2,7 @@
 // instruction set without interrupts or cycle timing, decoded by two
 // 256-entry tables and dispatched through one handler per instruction.
 //
-// Where it knowingly differs from a real NMOS 6502 (tunes rely on none of it):
+// Where it knowingly differs from a real NMOS 6502:
 //   ADC/SBC   binary only, D is ignored; V = N xor C as just set
 //   BRK       one byte, PC = $0000 (the end of a routine), nothing pushed
 //   RTI       same as RTS, no status pulled

@@ -16,7 +16,7 @@ UNITS_PER_EM = 1024
 PIXEL = UNITS_PER_EM // 8
 ASCENT = 7 * PIXEL   # rows 0-6 stand above the baseline
 DESCENT = 1 * PIXEL  # row 7 hangs below it
-FAMILY = "C64 Pro Style"
+FAMILY = "Corvinel 64"
 
 
 def read_cells(path):

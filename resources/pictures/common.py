@@ -64,9 +64,6 @@ class Canvas:
     def line(self, points, fill, width=1):
         self.draw.line(self.s(points), fill=fill, width=max(1, round(width * self.ss)), joint="curve")
 
-    def paste(self, layer):
-        self.image.alpha_composite(layer.image)
-
     def layer(self):
         return Canvas(*self.size, ss=self.ss)
 
@@ -87,12 +84,6 @@ def grey(level, alpha=255):
     return (level, level, level, alpha)
 
 
-def shade(colour, factor):
-    r, g, b = colour[:3]
-    a = colour[3] if len(colour) > 3 else 255
-    return (min(255, round(r * factor)), min(255, round(g * factor)), min(255, round(b * factor)), a)
-
-
 class Camera:
     """Looks at a machine on a table from in front, a little to the right and
     above. World x runs right, y away from the viewer, z up (centimetres)."""
@@ -110,6 +101,3 @@ class Camera:
         depth = yr * self.cp - z * self.sp
         k = self.focal / (self.distance + depth)
         return (self.centre[0] + xr * k, self.centre[1] - up * k)
-
-    def poly(self, points):
-        return [self.project(p) for p in points]

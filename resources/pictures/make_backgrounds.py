@@ -96,7 +96,7 @@ def circuit_board(rng):
     chip(760, 290, 14, "6581", wide=True)
     chip(60, 470, 12, "6526")
     chip(790, 460, 12, "6526")
-    chip(380, 560, 16, "ROM")
+    chip(420, 380, 16, "ROM")
     chip(330, 262, 8, "RAM")
     chip(560, 262, 8, "RAM")
     for x in range(230, 700, 70):
@@ -123,8 +123,8 @@ def circuit_board(rng):
     draw = ImageDraw.Draw(image)
     for x, y, label in chip_labels:
         text(draw, round(x), round(y), label, 1, (200, 200, 190, 255))
-    text(draw, 820, 570, "CORVINEL", 1, (220, 226, 200, 255))
-    text(draw, 820, 580, "REV A", 1, (220, 226, 200, 255))
+    text(draw, 820, 580, "CORVINEL", 1, (220, 226, 200, 255))
+    text(draw, 820, 590, "REV A", 1, (220, 226, 200, 255))
     return image
 
 
@@ -135,6 +135,11 @@ def c64_background():
     shadow = Image.new("RGBA", image.size, (0, 0, 0, 0))
     ImageDraw.Draw(shadow).rectangle([0, 0, WIDTH, BORDER_BOTTOM + 6], fill=(0, 0, 0, 180))
     image.alpha_composite(shadow.filter(ImageFilter.GaussianBlur(8)))
+
+    # A calmer strip behind the prompt and its raster bar (rows 534-565).
+    strip = Image.new("RGBA", image.size, (0, 0, 0, 0))
+    ImageDraw.Draw(strip).rectangle([0, 528, WIDTH, 571], fill=(0, 10, 4, 150))
+    image.alpha_composite(strip.filter(ImageFilter.GaussianBlur(4)))
 
     draw = ImageDraw.Draw(image)
     draw.rectangle([0, 0, WIDTH - 1, SCREEN_BOTTOM - 1], fill=SCREEN + (255,))

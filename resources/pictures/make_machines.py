@@ -150,7 +150,7 @@ def keyboard(m, z_at, rows, x_left, y_front, level, legend=None, height=0.8):
             m.flat(plate_pts, legend)
 
 
-def c64_rows(main, function):
+def c64_rows(function):
     """The C64's keys from the space bar back; function keys in their own column."""
     f = [(16.6, 1.5, function)]
     return [
@@ -175,7 +175,7 @@ def breadbin():
     z_at = surface(profile)
     front = -10.8 + 1.5
     plate(m, z_at, x0 + 2.2, front - 0.3, x0 + 2.2 + 18.3 * KEY, front + 5 * KEY + 0.3, 70)
-    keyboard(m, z_at, c64_rows(150, 228), x0 + 2.4, front, 150, legend=220)
+    keyboard(m, z_at, c64_rows(228), x0 + 2.4, front, 150, legend=220)
     # Name plate at the back left, with its stripes, and the power lamp.
     plate(m, z_at, x0 + 2.4, front + 5 * KEY + 1.0, x0 + 15, front + 5 * KEY + 2.4, 96)
     for i, level in enumerate((250, 220, 190, 160, 130)):
@@ -196,7 +196,7 @@ def flat_c64():
     z_at = surface(profile)
     front = -11.4 + 1.3
     plate(m, z_at, x0 + 2.2, front - 0.3, x0 + 2.2 + 18.3 * KEY, front + 5 * KEY + 0.3, 120)
-    keyboard(m, z_at, c64_rows(176, 214), x0 + 2.4, front, 176, legend=236)
+    keyboard(m, z_at, c64_rows(214), x0 + 2.4, front, 176, legend=236)
     # Moulded ridges across the flat back, the badge and the power lamp.
     back = front + 5 * KEY + 1.5
     for i in range(4):
@@ -235,7 +235,7 @@ def amiga500():
     # The wide function keys sit in their own row, a half step back.
     fkeys = [[(0, 1.5, dark)] + [(1.9 + i * 1.25, 1.25, dark) for i in range(5)]
              + [(8.5 + i * 1.25, 1.25, dark) for i in range(5)]]
-    keyboard(m, lambda y: z_at(y), [[]] * 5 + fkeys, x0 + 1.6, front + 0.4, key, height=0.6)
+    keyboard(m, z_at, [[]] * 5 + fkeys, x0 + 1.6, front + 0.4, key, height=0.6)
     # Vents across the raised back, the lamps, and the drive in the right side.
     for i in range(9):
         y = 1.5 + i * 1.1

@@ -1,0 +1,133 @@
+#include "packer/archive_writer.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "packer/game_settings.h"
+#include "platform/latin1.h"
+#include "platform/text_value.h"
+#include "platform/zip_writer.h"
+
+namespace {
+
+// Only A-Z: disk extensions are plain ASCII, and other letters stay as typed.
+std::string LowerAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}
+
+// The title names files here and entries in the archive, where it is stored
+// one byte per character; a separator or NUL in either form would leave the
+// folder it is meant for.
+bool IsUsableTitle(const std::string& title) {
+  return Utf8ToLatin1(title).find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = std::fclose(file) == 0;
+  if (written && closed) return true;
+  std::remove(path.c_str());
+  return false;
+}
+
+// The path as the user reads it: every "./" left out.
+std::string ShownPath(std::string path) {
+  for (size_t at = path.find("./"); at != std::string::npos; at = path.find("./", at)) {
+    path.erase(at, 2);
+  }
+  return path;
+}
+
+}  // namespace
+
+std::string FileExtension(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  if (dot == std::string::npos || path.find_first_of("/\\", dot) != std::string::npos) return "";
+  return path.substr(dot + 1);
+}
+
+std::vector<ArchiveEntry> DiskEntries(const GameEntry& entry) {
+  std::vector<ArchiveEntry> disks;
+  if (IntegerValue(entry.disks) > 1) {
+    for (size_t i = 0; i < entry.diskPaths.size(); ++i) {
+      const std::string& path = entry.diskPaths[i];
+      if (path.empty()) continue;
+      disks.push_back({path, entry.title + " [" + std::to_string(i + 1) + "]." +
+                                 LowerAscii(FileExtension(path))});
+    }
+  } else if (!entry.diskPaths[0].empty()) {
+    disks.push_back({entry.diskPaths[0], entry.title + "." + FileExtension(entry.diskPaths[0])});
+  }
+  return disks;
+}
+
+std::vector<ArchiveEntry> ArchiveEntries(const GameEntry& entry) {
+  std::vector<ArchiveEntry> entries{{entry.title + ".ini", entry.title + ".ini"}};
+  for (ArchiveEntry& disk : DiskEntries(entry)) entries.push_back(std::move(disk));
+  const ArchiveEntry optional[] = {
+      {entry.snapshotPath, entry.title + ".vsf"},
+      {entry.coverPath, entry.title + ".png"},
+      {entry.sidPath, entry.title + ".sid"},  // a ".psid" file too
+  };
+  for (const ArchiveEntry& file : optional) {
+    if (!file.sourcePath.empty()) entries.push_back(file);
+  }
+  return entries;
+}
+
+std::string ArchivePath(const GameEntry& entry) {
+  return "./games/" + entry.category + "/" + entry.subcategory + "/" + entry.title + ".zip";
+}
+
+void CreateGameArchive(const GameEntry& entry, MessageSink& messages) {
+  if (!IsUsableTitle(entry.title)) {
+    messages.ShowMessage("The title \"" + entry.title +
+                         "\" cannot be used as a file name: it must not contain \"/\" or \"\\\".");
+    return;
+  }
+
+  const std::string settingsPath = entry.title + ".ini";
+  if (!WriteFile(settingsPath, GameSettingsText(entry))) {
+    messages.ShowMessage("The settings file " + settingsPath +
+                         " could not be created in the program's folder, so no package was written.");
+    return;
+  }
+
+  // Every missing level, so a fresh machine without ./games/ works too.
+  std::error_code ignored;  // a folder that cannot be made shows when the archive is opened
+  std::filesystem::create_directories("./games/" + entry.category + "/" + entry.subcategory, ignored);
+
+  const std::string archivePath = ArchivePath(entry);
+  ZipWriter writer;
+  if (!writer.OpenZip(archivePath)) {
+    std::remove(settingsPath.c_str());
+    messages.ShowMessage("Package " + ShownPath(archivePath) + " could not be created.");
+    return;
+  }
+
+  std::vector<std::string> unreadable;
+  for (const ArchiveEntry& file : ArchiveEntries(entry)) {
+    if (!writer.AddFileToDest(file.sourcePath, file.entryName)) unreadable.push_back(file.sourcePath);
+  }
+  const bool closed = writer.CloseZip("");
+  std::remove(settingsPath.c_str());
+
+  if (!closed) {
+    // A write failed part way: what is on disk is no archive the loader could open.
+    std::remove(archivePath.c_str());
+    messages.ShowMessage("Package " + ShownPath(archivePath) + " could not be created.");
+    return;
+  }
+  if (!unreadable.empty()) {
+    std::string text = "These attached files could not be read and were left out of the package:";
+    for (const std::string& path : unreadable) text += "\n" + path;
+    messages.ShowMessage(text);
+  }
+  messages.ShowMessage("Package " + ShownPath(archivePath) + " has been created.");
+}

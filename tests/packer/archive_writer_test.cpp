@@ -1,0 +1,305 @@
+// CreateGameArchive, with every archive read back by Python's zipfile and
+// tested with unzip -t.
+#include "packer/archive_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "zip_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::time_t LocalTime(std::array<int, 6> date) {
+  std::tm local{};
+  local.tm_year = date[0] - 1900;
+  local.tm_mon = date[1] - 1;
+  local.tm_mday = date[2];
+  local.tm_hour = date[3];
+  local.tm_min = date[4];
+  local.tm_sec = date[5];
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+struct RecordedMessages : MessageSink {
+  void ShowMessage(const std::string& text) override { texts.push_back(text); }
+  std::vector<std::string> texts;
+};
+
+class CreateGameArchiveTest : public ::testing::Test {
+ protected:
+  // An attached file below attach/, with its own bytes and date.
+  std::string Attach(const std::string& relative, const std::string& bytes,
+                     std::array<int, 6> date = {2020, 1, 2, 3, 4, 6}) {
+    const fs::path path = scratch.path() / "attach" / relative;
+    fs::create_directories(path.parent_path());
+    WriteFileBytes(path, bytes);
+    SetLocalModificationTime(path, date);
+    return path.string();
+  }
+
+  // Presses the button and reads back the archive it should have written.
+  InspectedZip Press(const std::string& archive) {
+    CreateGameArchive(entry, messages);
+    EXPECT_FALSE(fs::exists(entry.title + ".ini")) << "temporary settings file left behind";
+    EXPECT_TRUE(UnzipTestPasses(archive)) << archive;
+    const InspectedZip zip = InspectZip(archive);
+    EXPECT_TRUE(zip.read && zip.allCrcsGood) << archive;
+    return zip;
+  }
+
+  ScratchDirectory scratch;
+  GameEntry entry;
+  RecordedMessages messages;
+};
+
+TEST_F(CreateGameArchiveTest, WritesTheExampleArchive) {
+  entry.title = "Foo";
+  entry.year = "1987";
+  entry.company = "Bar Soft";
+  entry.category = "Arcade";
+  entry.subcategory = "Platformer";
+  entry.trainer = "2";
+  entry.disks = "2";
+  entry.songNumber = 1;
+  entry.diskPaths = {Attach("Foo side A.D64", "\x01" "disk one", {2019, 6, 1, 10, 20, 30}),
+                     Attach("Foo side B.d64", "\x01" "disk two", {2019, 6, 1, 10, 20, 31})};
+  entry.snapshotPath = Attach("foo.vsf", "\x01" "snapshot", {2021, 12, 24, 18, 0, 2});
+  entry.coverPath = Attach("cover.png", "\x01" "cover", {2022, 3, 27, 12, 30, 0});
+  entry.sidPath = Attach("tune.sid", "\x01" "tune", {2023, 8, 9, 7, 6, 4});
+  const GameEntry before = entry;
+  ASSERT_FALSE(fs::exists("games"));  // a fresh machine: every level is created
+
+  const std::time_t pressed = std::time(nullptr);
+  const InspectedZip zip = Press("games/Arcade/Platformer/Foo.zip");
+
+  EXPECT_EQ(messages.texts,
+            std::vector<std::string>{"Package games/Arcade/Platformer/Foo.zip has been created."});
+  EXPECT_EQ(zip.commentLength, 0);
+  ASSERT_EQ(zip.Names(), (std::vector<std::string>{"Foo.ini", "Foo [1].d64", "Foo [2].d64",
+                                                    "Foo.vsf", "Foo.png", "Foo.sid"}));
+  const std::string contents[] = {
+      "Title=Foo\r\nYear=1987\r\nCompany=Bar Soft\r\nCategory=Arcade\r\nSubCategory=Platformer\r\n"
+      "Trainer=2\r\nDisks=2\r\nSID=1\r\nLoad=VSF\r\n",
+      "\x01" "disk one", "\x01" "disk two", "\x01" "snapshot", "\x01" "cover", "\x01" "tune"};
+  const std::array<int, 6> dates[] = {
+      {}, {2019, 6, 1, 10, 20, 30}, {2019, 6, 1, 10, 20, 30}, {2021, 12, 24, 18, 0, 2},
+      {2022, 3, 27, 12, 30, 0}, {2023, 8, 9, 7, 6, 4}};
+  for (size_t i = 0; i < zip.entries.size(); ++i) {
+    const InspectedEntry& e = zip.entries[i];
+    SCOPED_TRACE(e.name);
+    EXPECT_EQ(e.method, 8);
+    EXPECT_EQ(e.flags, 0);
+    EXPECT_EQ(e.localExtraLength + e.centralExtraLength + e.commentLength, 0);
+    EXPECT_EQ(e.internalAttributes, i == 0 ? 1 : 0);  // minizip marks the settings as text
+    EXPECT_EQ(e.externalAttributes, 0u);
+    EXPECT_EQ(e.bytes, contents[i]);
+    if (i > 0) {
+      EXPECT_EQ(e.date, dates[i]);
+    }
+  }
+  // The settings entry is dated when the temporary file was written.
+  const std::time_t written = LocalTime(zip.entries[0].date);
+  EXPECT_GE(written, pressed - 2);
+  EXPECT_LE(written, std::time(nullptr));
+
+  EXPECT_EQ(entry.title, before.title);
+  EXPECT_EQ(entry.diskPaths, before.diskPaths);
+}
+
+TEST_F(CreateGameArchiveTest, NamesDiskEntriesByTheDiskRule) {
+  struct Case {
+    const char* disks;
+    bool attachSecond;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"2", false, {"Foo.ini", "Foo [1].d64"}},
+      {"3", true, {"Foo.ini", "Foo [1].d64", "Foo [2].prg"}},
+      {"", true, {"Foo.ini", "Foo.D64"}},
+      {"0", true, {"Foo.ini", "Foo.D64"}},
+      {"1", true, {"Foo.ini", "Foo.D64"}},
+      {"two", true, {"Foo.ini", "Foo.D64"}},
+      {"-2", true, {"Foo.ini", "Foo.D64"}},
+      {" 2x", true, {"Foo.ini", "Foo [1].d64", "Foo [2].prg"}},
+      {"$2", true, {"Foo.ini", "Foo [1].d64", "Foo [2].prg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("disks \"") + c.disks + "\"");
+    entry = GameEntry{};
+    entry.title = "Foo";
+    entry.category = "A";
+    entry.subcategory = "B";
+    entry.disks = c.disks;
+    entry.diskPaths[0] = Attach("one.D64", "1");
+    if (c.attachSecond) entry.diskPaths[1] = Attach("two.PRG", "2");
+    const InspectedZip zip = Press("games/A/B/Foo.zip");
+    EXPECT_EQ(zip.Names(), c.names);
+    if (zip.entries.size() > 1) {
+      EXPECT_EQ(zip.entries[1].bytes, "1");
+    }
+    EXPECT_NE(zip.entries[0].bytes.find(std::string("\r\nDisks=") + c.disks + "\r\n"),
+              std::string::npos);
+  }
+}
+
+TEST_F(CreateGameArchiveTest, TakesTheExtensionAfterTheLastDotOfTheFileName) {
+  struct Case {
+    const char* path;  // below attach/
+    const char* twoDisks;
+    const char* oneDisk;
+  };
+  const Case cases[] = {
+      {"game.D64", "Foo [1].d64", "Foo.D64"},
+      {"game.tar.Crt", "Foo [1].crt", "Foo.Crt"},
+      {"game", "Foo [1].", "Foo."},
+      {"my.folder/game", "Foo [1].", "Foo."},
+      {"game.", "Foo [1].", "Foo."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (const char* disks : {"2", "1"}) {
+      entry = GameEntry{};
+      entry.title = "Foo";
+      entry.disks = disks;
+      entry.diskPaths[0] = Attach(c.path, "disk");
+      const InspectedZip zip = Press("games/Foo.zip");
+      EXPECT_EQ(zip.Names(), (std::vector<std::string>{
+                                 "Foo.ini", std::string(disks) == "2" ? c.twoDisks : c.oneDisk}));
+    }
+  }
+  EXPECT_EQ(FileExtension("C:\\games\\my.folder\\game"), "");  // a dialog path with "\"
+}
+
+TEST_F(CreateGameArchiveTest, StoresAPsidTuneAsSid) {
+  entry.title = "Foo";
+  entry.sidPath = Attach("tune.psid", "psid");
+  const InspectedZip zip = Press("games/Foo.zip");
+  EXPECT_EQ(zip.Names(), (std::vector<std::string>{"Foo.ini", "Foo.sid"}));
+}
+
+TEST_F(CreateGameArchiveTest, WritesTheSettingsEntryAloneWhenNothingIsAttached) {
+  entry.title = "Caf\xC3\xA9";
+  entry.category = "Arcade";
+  entry.subcategory = "Racing";
+  entry.songNumber = -1;
+  const InspectedZip zip = Press("games/Arcade/Racing/Caf\xC3\xA9.zip");
+  ASSERT_EQ(zip.Names(), std::vector<std::string>{"Caf\xE9.ini"});
+  EXPECT_EQ(zip.entries[0].bytes,
+            "Title=Caf\xE9\r\nYear=\r\nCompany=\r\nCategory=Arcade\r\nSubCategory=Racing\r\n"
+            "Trainer=\r\nDisks=\r\nSID=-1\r\nLoad=VSF\r\n");
+  EXPECT_EQ(messages.texts, std::vector<std::string>{
+                                "Package games/Arcade/Racing/Caf\xC3\xA9.zip has been created."});
+}
+
+TEST_F(CreateGameArchiveTest, AnEmptyTitleNamesEntriesByTheirEndings) {
+  entry.category = "A";
+  entry.subcategory = "B";
+  entry.disks = "2";
+  entry.diskPaths[0] = Attach("x.d64", "disk");
+  entry.snapshotPath = Attach("x.vsf", "snapshot");
+  const InspectedZip zip = Press("games/A/B/.zip");
+  EXPECT_EQ(zip.Names(), (std::vector<std::string>{".ini", " [1].d64", ".vsf"}));
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Package games/A/B/.zip has been created."});
+}
+
+TEST_F(CreateGameArchiveTest, EmptyListChoicesLeaveADoubledSlashInTheMessage) {
+  struct Case {
+    const char* category;
+    const char* subcategory;
+    const char* archive;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "Sub", "games/Sub/Foo.zip", "Package games//Sub/Foo.zip has been created."},
+      {"Cat", "", "games/Cat/Foo.zip", "Package games/Cat//Foo.zip has been created."},
+      {"", "", "games/Foo.zip", "Package games///Foo.zip has been created."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    messages.texts.clear();
+    entry.title = "Foo";
+    entry.category = c.category;
+    entry.subcategory = c.subcategory;
+    const InspectedZip zip = Press(c.archive);
+    EXPECT_EQ(zip.Names(), std::vector<std::string>{"Foo.ini"});
+    EXPECT_EQ(messages.texts, std::vector<std::string>{c.message});
+  }
+}
+
+TEST_F(CreateGameArchiveTest, PressingTwiceWritesTheSameEntriesAnew) {
+  entry.title = "Foo";
+  entry.disks = "1";
+  entry.diskPaths[0] = Attach("game.d64", "disk");
+  const InspectedZip first = Press("games/Foo.zip");
+  const InspectedZip second = Press("games/Foo.zip");
+  EXPECT_EQ(second.Names(), (std::vector<std::string>{"Foo.ini", "Foo.d64"}));
+  EXPECT_EQ(second.Names(), first.Names());
+  EXPECT_EQ(second.entries[1].date, first.entries[1].date);
+  EXPECT_GE(second.entries[0].date, first.entries[0].date);
+  EXPECT_EQ(messages.texts.size(), 2u);
+}
+
+TEST_F(CreateGameArchiveTest, OverwritesAndRemovesASettingsFileOfTheSameName) {
+  WriteFileBytes("Foo.ini", "someone else's");
+  entry.title = "Foo";
+  const InspectedZip zip = Press("games/Foo.zip");
+  EXPECT_EQ(zip.entries.at(0).bytes.substr(0, 10), "Title=Foo\r");
+}
+
+TEST_F(CreateGameArchiveTest, NamesAttachedFilesThatCouldNotBeReadBeforeConfirming) {
+  entry.title = "Foo";
+  entry.disks = "2";
+  entry.diskPaths = {Attach("one.d64", "one"), (scratch.path() / "attach/gone.d64").string()};
+  entry.snapshotPath = Attach("game.vsf", "snapshot");
+  entry.coverPath = (scratch.path() / "attach").string();  // a folder is no file to pack
+  const InspectedZip zip = Press("games/Foo.zip");
+  EXPECT_EQ(zip.Names(), (std::vector<std::string>{"Foo.ini", "Foo [1].d64", "Foo.vsf"}));
+  EXPECT_EQ(messages.texts,
+            (std::vector<std::string>{
+                "These attached files could not be read and were left out of the package:\n" +
+                    entry.diskPaths[1] + "\n" + entry.coverPath,
+                "Package games///Foo.zip has been created."}));
+}
+
+TEST_F(CreateGameArchiveTest, SaysSoWhenTheArchiveCannotBeCreated) {
+  fs::create_directories("games/A/B/Foo.zip");  // a folder holds the archive's name
+  entry.title = "Foo";
+  entry.category = "A";
+  entry.subcategory = "B";
+  CreateGameArchive(entry, messages);
+  EXPECT_EQ(messages.texts,
+            std::vector<std::string>{"Package games/A/B/Foo.zip could not be created."});
+  EXPECT_FALSE(fs::exists("Foo.ini"));
+  EXPECT_TRUE(fs::is_directory("games/A/B/Foo.zip"));
+}
+
+TEST_F(CreateGameArchiveTest, StopsWhenTheSettingsFileCannotBeCreated) {
+  entry.title = std::string(300, 'x');  // longer than a file name may be
+  CreateGameArchive(entry, messages);
+  EXPECT_EQ(messages.texts,
+            std::vector<std::string>{"The settings file " + entry.title +
+                                     ".ini could not be created in the program's folder, so no "
+                                     "package was written."});
+  EXPECT_FALSE(fs::exists("games"));
+}
+
+TEST_F(CreateGameArchiveTest, RefusesATitleWithAFolderSeparator) {
+  const char* titles[] = {"a/b", "..\\x", "../x", "/tmp/x", "\xC4\xAFx"};  // U+012F is "/" in an entry name
+  for (const char* title : titles) {
+    SCOPED_TRACE(title);
+    messages.texts.clear();
+    entry.title = title;
+    CreateGameArchive(entry, messages);
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"The title \"" + std::string(title) +
+                                       "\" cannot be used as a file name: it must not contain "
+                                       "\"/\" or \"\\\"."});
+    EXPECT_EQ(fs::directory_iterator(scratch.path()), fs::directory_iterator());  // nothing written
+  }
+}
+
+}  // namespace
