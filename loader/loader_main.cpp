@@ -60,7 +60,7 @@ LoaderRuntime StartLoader() {
   platform->clock = clock;
   platform->showMessage = [window](std::string_view caption, std::string_view text) {
     ShowInformationBox(caption, text);
-    window->TakeFocus();  // the dialog's toolkit took the keyboard
+    window->ReturnFromDialog();
   };
   platform->loadTune = [](const TuneSource& source) { return TSID::Load(source); };
 
