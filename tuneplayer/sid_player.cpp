@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/audio_stream.h"
+#include "platform/latin1.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ int32_t FrameLength(const SIDBASS& player) {
 // needed and keeping the rest for the next request.
 void Serve(SIDBASS& player, int16_t* out, int32_t want) {
   while (player.fifoCount < want) {
-    player.machine->CallRoutine(player.playAddress, 0);
+    player.machine->CallRoutine(player.playAddress, 0, SidMachine::kPlayStepBound);
     const int32_t length = FrameLength(player);
     player.machine->Render(player.fifo + player.fifoCount, length, player.sampleOutput);
     player.fifoCount += length;
@@ -39,20 +41,9 @@ void Serve(SIDBASS& player, int16_t* out, int32_t want) {
   std::memmove(player.fifo, player.fifo + want, sizeof(int16_t) * player.fifoCount);
 }
 
+// The header texts are Latin-1: up to the first zero byte, at most 32.
 std::string TextField(const char (&field)[32]) {
-  std::string text;
-  for (const char c : field) {
-    if (c == 0) break;
-    const auto byte = static_cast<uint8_t>(c);
-    // Latin-1 to UTF-8: each byte is the character of that code point.
-    if (byte < 0x80) {
-      text.push_back(c);
-    } else {
-      text.push_back(static_cast<char>(0xC0 | (byte >> 6)));
-      text.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
-    }
-  }
-  return text;
+  return Latin1ToUtf8(std::string_view(field, strnlen(field, sizeof field)));
 }
 
 }  // namespace

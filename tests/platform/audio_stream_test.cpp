@@ -68,7 +68,7 @@ class AudioStreamTest : public ::testing::Test {
     std::ifstream in(diskFile_, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<int16_t> values(bytes.size() / 2);
-    std::memcpy(values.data(), bytes.data(), values.size() * 2);
+    if (!values.empty()) std::memcpy(values.data(), bytes.data(), values.size() * 2);
     return values;
   }
 

@@ -23,7 +23,7 @@ std::vector<int16_t> FileValues(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<int16_t> values(bytes.size() / 2);
-  std::memcpy(values.data(), bytes.data(), values.size() * 2);
+  if (!values.empty()) std::memcpy(values.data(), bytes.data(), values.size() * 2);
   return values;
 }
 

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/audio_stream.h"
 #include "tests/tuneplayer/tune_files.h"
@@ -25,9 +27,8 @@ class CountingAudio final : public AudioLibrary {
   bool Init(int32_t frequency) override { return sdl_.Init(frequency); }
   uint32_t StreamCreate(int32_t frequency, int32_t channels, int32_t flags, AudioStreamProc proc,
                         void* user) override {
-    // Leaked on purpose: a freed stream's record is small and tests end soon.
-    auto* hook = new Hook{proc, user, this};
-    return sdl_.StreamCreate(frequency, channels, flags, Trampoline, hook);
+    hooks_.push_back(std::make_unique<Hook>(Hook{proc, user, this}));
+    return sdl_.StreamCreate(frequency, channels, flags, Trampoline, hooks_.back().get());
   }
   bool ChannelPlay(uint32_t handle, bool restart) override { return sdl_.ChannelPlay(handle, restart); }
   bool ChannelPause(uint32_t handle) override { return sdl_.ChannelPause(handle); }
@@ -49,6 +50,7 @@ class CountingAudio final : public AudioLibrary {
     return hook->proc(handle, buffer, length, hook->user);
   }
   AudioLibrary& sdl_;
+  std::vector<std::unique_ptr<Hook>> hooks_;  // kept while any stream may call back
 };
 
 TEST(PlayerThreading, MainThreadCallsRaceTheAudioThread) {
