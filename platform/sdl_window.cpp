@@ -27,7 +27,6 @@ int ButtonOf(uint8_t sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT: return kMouseLeft;
     case SDL_BUTTON_RIGHT: return kMouseRight;
-    case SDL_BUTTON_MIDDLE: return 3;
     default: return 0;
   }
 }

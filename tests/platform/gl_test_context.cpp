@@ -4,7 +4,10 @@
 #include <epoxy/gl.h>
 
 GlTestContext::GlTestContext(int width, int height) : height_(height) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+  // Video stays up for the whole process, as in the programs: shutting it
+  // down leaves D-Bus's caches behind as leaks.
+  static const bool videoUp = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!videoUp) return;
   SDL_Window* window = SDL_CreateWindow("gl test", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) return;
   window_ = window;
@@ -14,7 +17,6 @@ GlTestContext::GlTestContext(int width, int height) : height_(height) {
 GlTestContext::~GlTestContext() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::array<int, 3> GlTestContext::Pixel(int x, int y) const {
