@@ -1,7 +1,9 @@
 #include "loader/loader_main.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include "loader/frame.h"
 #include "loader/game_actions.h"
@@ -23,8 +25,23 @@ void LoaderEntry() {
   LoaderMain();
 }
 
+namespace {
+
+constexpr std::array<const char*, 9> kPictureNames = {
+    "incbin::Floppy3.png", "incbin::Floppy5.png", "incbin::Competition Pro.png",
+    "incbin::Quickshot.png", "incbin::c64bg.png",  "incbin::c64_1.png",
+    "incbin::c64_2.png",     "incbin::amiga500.png", "incbin::rasterbar.png"};
+
+}  // namespace
+
 LoaderRuntime StartLoader() {
   RegisterCorvinelResources();
+  // The pictures decode while the audio and the window start, which keeps
+  // the first frame quick; they are taken in their order once the window is up.
+  std::array<std::future<std::shared_ptr<Image>>, 9> pictures;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    pictures[i] = std::async(std::launch::async, [name = kPictureNames[i]] { return LoadImage(name); });
+  }
   InitSidModule();
   InitSidBassModule();
   // Process-wide and never released: the process ends without tearing down
@@ -44,15 +61,11 @@ LoaderRuntime StartLoader() {
   SetWindowIcon(ProgramPath(), *window);
 
   state->screenFont = LoadImageFont("incbin::C64_Pro-STYLE.otf", 8, 0);
-  state->floppy3Image = LoadImage("incbin::Floppy3.png");
-  state->floppy5Image = LoadImage("incbin::Floppy5.png");
-  state->competitionProImage = LoadImage("incbin::Competition Pro.png");
-  state->quickshotImage = LoadImage("incbin::Quickshot.png");
-  state->c64BackgroundImage = LoadImage("incbin::c64bg.png");
-  state->c64FirstImage = LoadImage("incbin::c64_1.png");
-  state->c64LaterImage = LoadImage("incbin::c64_2.png");
-  state->amiga500Image = LoadImage("incbin::amiga500.png");
-  state->rasterBarImage = LoadImage("incbin::rasterbar.png");
+  std::shared_ptr<Image>* const slots[] = {
+      &state->floppy3Image,  &state->floppy5Image,  &state->competitionProImage,
+      &state->quickshotImage, &state->c64BackgroundImage, &state->c64FirstImage,
+      &state->c64LaterImage, &state->amiga500Image, &state->rasterBarImage};
+  for (size_t i = 0; i < pictures.size(); ++i) *slots[i] = pictures[i].get();
 
   LoaderPlatform* platform = runtime.platform = new LoaderPlatform;
   platform->window = window;

@@ -52,6 +52,8 @@ class Session:
         with os.fdopen(read_end) as pipe:
             display = pipe.readline().strip()
         if not display:
+            self.xvfb.kill()
+            self.xvfb.wait()
             fail("Xvfb did not start")
         self.env = dict(os.environ, DISPLAY=f":{display}", HOME=work,
                         SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(work, "audio.raw"))
