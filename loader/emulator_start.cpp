@@ -2,11 +2,6 @@
 #include "loader/game_actions.h"
 #include "loader/temp_folder.h"
 
-bool StaysInTemp(std::string_view name) {
-  return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-         name.find("..") == std::string_view::npos;
-}
-
 std::optional<EmulatorCommand> BuildEmulatorCommand(const LoaderState& state) {
   std::string ending;
   if (state.diskCount >= 2) {

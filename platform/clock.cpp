@@ -10,3 +10,5 @@ int32_t Millisecs() {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
   return static_cast<int32_t>(static_cast<uint32_t>(ms.count()));
 }
+
+int32_t SystemClock::Millisecs() { return ::Millisecs(); }

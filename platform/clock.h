@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// Milliseconds since an arbitrary start, as a wrapping 32-bit count.
+// Milliseconds since the first reading, as a wrapping 32-bit count.
 int32_t Millisecs();
 
 class Clock {
@@ -12,5 +12,5 @@ class Clock {
 
 class SystemClock final : public Clock {
  public:
-  int32_t Millisecs() override { return ::Millisecs(); }
+  int32_t Millisecs() override;
 };

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "platform/url_source.h"
+#include "platform/stream_read.h"
 
 std::shared_ptr<Image> LoadImageFromMemory(std::span<const uint8_t> png, int flags) {
   png_image decoder;
@@ -32,7 +32,7 @@ std::shared_ptr<Image> LoadImageFromMemory(std::span<const uint8_t> png, int fla
 }
 
 std::shared_ptr<Image> LoadImage(std::string_view url, int flags) {
-  auto bytes = ReadUrl(url);
+  auto bytes = ReadWholeUrl(url);
   if (!bytes) return nullptr;
   return LoadImageFromMemory(*bytes, flags);
 }

@@ -3,7 +3,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "platform/url_source.h"
+#include "platform/stream_read.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::shared_ptr<Image> GlyphPicture(const FT_Bitmap& bitmap) {
 }  // namespace
 
 std::shared_ptr<ImageFont> LoadImageFont(std::string_view url, int pixelSize, int style) {
-  auto bytes = ReadUrl(url);
+  auto bytes = ReadWholeUrl(url);
   if (!bytes) return nullptr;
   FT_Library library;
   if (FT_Init_FreeType(&library)) return nullptr;

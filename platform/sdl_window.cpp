@@ -99,35 +99,25 @@ SdlWindow::~SdlWindow() {
   SDL_DestroyWindow(impl_->window);
 }
 
+// Input is read from the host once per frame, in Present, so that every
+// query of a frame sees the same pointer position and the same hits.
 bool SdlWindow::CloseRequested() {
-  impl_->Pump();
   return impl_->closeRequested;
 }
 
 bool SdlWindow::KeyHit(int key) {
-  impl_->Pump();
   return std::exchange(impl_->keyHits[key], false);
 }
 
-int SdlWindow::MouseX() {
-  impl_->Pump();
-  return impl_->mouseX;
-}
+int SdlWindow::MouseX() { return impl_->mouseX; }
 
-int SdlWindow::MouseY() {
-  impl_->Pump();
-  return impl_->mouseY;
-}
+int SdlWindow::MouseY() { return impl_->mouseY; }
 
 bool SdlWindow::MouseHit(int button) {
-  impl_->Pump();
   return std::exchange(impl_->buttonHits[button], false);
 }
 
-void SdlWindow::FlushMouse() {
-  impl_->Pump();
-  impl_->buttonHits.clear();
-}
+void SdlWindow::FlushMouse() { impl_->buttonHits.clear(); }
 
 void SdlWindow::MoveMouse(int x, int y) {
   SDL_WarpMouseInWindow(impl_->window, x, y);
@@ -150,7 +140,11 @@ void SdlWindow::Present() {
   impl_->Pump();
 }
 
-void SdlWindow::TakeFocus() {
+void SdlWindow::ReturnFromDialog() {
+  // The window stood for a disabled owner while the dialog was up: clicks
+  // that reached it meanwhile are dropped.
+  impl_->Pump();
+  impl_->buttonHits.clear();
   SDL_RaiseWindow(impl_->window);
   SDL_SetWindowInputFocus(impl_->window);
 }

@@ -23,8 +23,9 @@ class SdlWindow final : public GameWindow {
   void SetIcon(const Image& icon) override;
   void Present() override;
 
-  // Gives the window the keyboard back after another toolkit's dialog.
-  void TakeFocus();
+  // After another toolkit's modal dialog: drops the clicks that reached the
+  // window meanwhile and gives it the keyboard back.
+  void ReturnFromDialog();
 
  private:
   struct Impl;

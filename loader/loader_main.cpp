@@ -1,0 +1,94 @@
+#include "loader/loader_main.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+
+#include "loader/frame.h"
+#include "loader/game_actions.h"
+#include "platform/audio_stream.h"
+#include "platform/message_box.h"
+#include "platform/program_folder.h"
+#include "platform/sdl_window.h"
+#include "platform/window_icon.h"
+#include "resources/embedded_resources.h"
+
+void SetWindowIcon(std::string_view exePath, GameWindow& window) {
+  if (auto icon = LoadProgramIcon(exePath)) window.SetIcon(*icon);
+}
+
+void LoaderEntry() {
+  static bool entered = false;
+  if (entered) return;
+  entered = true;
+  LoaderMain();
+}
+
+namespace {
+
+constexpr std::array<const char*, 9> kPictureNames = {
+    "incbin::Floppy3.png", "incbin::Floppy5.png", "incbin::Competition Pro.png",
+    "incbin::Quickshot.png", "incbin::c64bg.png",  "incbin::c64_1.png",
+    "incbin::c64_2.png",     "incbin::amiga500.png", "incbin::rasterbar.png"};
+
+}  // namespace
+
+LoaderRuntime StartLoader() {
+  RegisterCorvinelResources();
+  // The pictures decode while the audio and the window start, which keeps
+  // the first frame quick; they are taken in their order once the window is up.
+  std::array<std::future<std::shared_ptr<Image>>, 9> pictures;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    pictures[i] = std::async(std::launch::async, [name = kPictureNames[i]] { return LoadImage(name); });
+  }
+  InitSidModule();
+  InitSidBassModule();
+  // Process-wide and never released: the process ends without tearing down
+  // the player, the audio or the open archive.
+  LoaderRuntime runtime;
+  LoaderState* state = runtime.state = new LoaderState;
+  auto* clock = new SystemClock;
+  Audio().Init(44100);
+  state->fadeTimer = clock->Millisecs();
+  state->blinkTimer = clock->Millisecs();
+  state->archiveReader = NewArchiveReader();
+
+  SdlWindow* window = runtime.window =
+      SdlWindow::Open(kAppTitle, state->screenWidth, state->screenHeight, 60).release();
+  if (!window) return runtime;
+  Draw2D* draw = CreateGLDraw2D(state->screenWidth, state->screenHeight).release();
+  SetWindowIcon(ProgramPath(), *window);
+
+  state->screenFont = LoadImageFont("incbin::C64_Pro-STYLE.otf", 8, 0);
+  std::shared_ptr<Image>* const slots[] = {
+      &state->floppy3Image,  &state->floppy5Image,  &state->competitionProImage,
+      &state->quickshotImage, &state->c64BackgroundImage, &state->c64FirstImage,
+      &state->c64LaterImage, &state->amiga500Image, &state->rasterBarImage};
+  for (size_t i = 0; i < pictures.size(); ++i) *slots[i] = pictures[i].get();
+
+  LoaderPlatform* platform = runtime.platform = new LoaderPlatform;
+  platform->window = window;
+  platform->draw = draw;
+  platform->clock = clock;
+  platform->showMessage = [window](std::string_view caption, std::string_view text) {
+    ShowInformationBox(caption, text);
+    window->ReturnFromDialog();
+  };
+  platform->loadTune = [](const TuneSource& source) { return TSID::Load(source); };
+
+  LoadBuiltInTune(*state, *platform);
+  return runtime;
+}
+
+void LoaderMain() {
+  const LoaderRuntime runtime = StartLoader();
+  if (!runtime.window) {
+    std::fputs("Corvinel: couldn't open a 960 x 768 OpenGL window\n", stderr);
+    std::exit(1);
+  }
+  while (RunFrame(*runtime.state, *runtime.platform)) {
+  }
+  delete runtime.window;
+  std::exit(0);
+}

@@ -1,0 +1,232 @@
+"""Corvinel opening a game archive and starting the emulator, end to end.
+
+Runs the real program (copied into a scratch folder, which becomes its working
+directory) beside a stand-in x64.exe that records its arguments, on the X
+server in DISPLAY: clicks the floppy and cancels the real file dialog, clicks
+again and picks the archive in it, checks stdout, ./temp/, the cover on screen
+and the game's tune in SDL's disk audio file, then clicks the joystick and
+checks the recorded arguments and that the tune went silent.
+
+usage: corvinel_archive_gui_test.py PATH_TO_CORVINEL
+"""
+import io
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+from PIL import Image
+
+DEADLINE = 30  # seconds for any one condition; the usual wait is far shorter
+BYTES_PER_SECOND = 44100 * 2 * 2  # 16-bit stereo
+GAME = "Test Game"
+LEFT_COLOUR = (200, 40, 40)
+RIGHT_COLOUR = (40, 60, 200)
+
+
+def wait_for(what, condition):
+    end = time.monotonic() + DEADLINE
+    while True:
+        result = condition()
+        if result:
+            return result
+        if time.monotonic() > end:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
+                          timeout=DEADLINE).stdout.split()
+
+
+def visible_windows(name):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
+                           capture_output=True, text=True, timeout=DEADLINE)
+    return found.stdout.split()
+
+
+def tone_psid():
+    """A one-song PSID whose init starts a steady 50% pulse at full sustain."""
+    init = bytes([
+        0xA9, 0x0F, 0x8D, 0x18, 0xD4,  # LDA #$0F / STA $D418  volume 15
+        0xA9, 0x00, 0x8D, 0x05, 0xD4,  # LDA #$00 / STA $D405  attack 0, decay 0
+        0xA9, 0xF0, 0x8D, 0x06, 0xD4,  # LDA #$F0 / STA $D406  sustain 15
+        0xA9, 0x00, 0x8D, 0x02, 0xD4,  # LDA #$00 / STA $D402
+        0xA9, 0x08, 0x8D, 0x03, 0xD4,  # LDA #$08 / STA $D403  pulse width $800
+        0xA9, 0x00, 0x8D, 0x00, 0xD4,  # LDA #$00 / STA $D400
+        0xA9, 0x10, 0x8D, 0x01, 0xD4,  # LDA #$10 / STA $D401  frequency $1000
+        0xA9, 0x41, 0x8D, 0x04, 0xD4,  # LDA #$41 / STA $D404  pulse, gate on
+        0x60,                          # RTS
+    ])
+    play = bytes([0x60])  # RTS
+    header = struct.pack(">4sHHHHHHHI32s32s32sHBBH", b"PSID", 2, 0x7C, 0, 0x1000,
+                         0x1000 + len(init), 1, 1, 0, b"Tone", b"Test", b"2026", 0, 0, 0, 0)
+    return header + struct.pack("<H", 0x1000) + init + play
+
+
+def cover_png():
+    image = Image.new("RGB", (320, 200), LEFT_COLOUR)
+    image.paste(RIGHT_COLOUR, (160, 0, 320, 200))
+    data = io.BytesIO()
+    image.save(data, "PNG")
+    return data.getvalue()
+
+
+def write_archive(path):
+    settings = ("Title=Test Game\r\nYear=1986\r\nCompany=Test Soft\r\nCategory=Arcade\r\n"
+                "SubCategory=Shooter\r\nTrainer=\r\nDisks=1\r\nSID=0\r\nLoad=D64\r\n")
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.writestr(GAME + ".ini", settings.encode("latin-1"))
+        archive.writestr(GAME + ".d64", b"disk image " * 100)
+        archive.writestr(GAME + ".png", cover_png())
+        archive.writestr(GAME + ".sid", tone_psid())
+
+
+def samples(path, start, end):
+    with open(path, "rb") as audio:
+        audio.seek(start)
+        data = audio.read(end - start)
+    data = data[:len(data) // 2 * 2]
+    return struct.unpack("<%dh" % (len(data) // 2), data)
+
+
+def is_steady_tone(values):
+    # A pulse at a steady level has two values, far apart; music has many.
+    distinct = set(values)
+    return len(distinct) == 2 and max(distinct) - min(distinct) > 200
+
+
+def window_pixel(window, x, y):
+    geometry = xdotool("getwindowgeometry", "--shell", window)
+    fields = dict(item.split("=") for item in geometry)
+    shot = subprocess.run(["import", "-window", "root", "png:-"], check=True, capture_output=True,
+                          timeout=DEADLINE).stdout
+    image = Image.open(io.BytesIO(shot)).convert("RGB")
+    return image.getpixel((int(fields["X"]) + x, int(fields["Y"]) + y))
+
+
+def main():
+    corvinel = sys.argv[1]
+    work = tempfile.mkdtemp(prefix="corvinel_archive_gui_")
+    program = None
+    try:
+        shutil.copy2(corvinel, os.path.join(work, "Corvinel"))
+        record = os.path.join(work, "x64-record.txt")
+        with open(os.path.join(work, "x64.exe"), "w") as stand_in:
+            stand_in.write('#!/bin/sh\n{ pwd; for a in "$@"; do printf "%%s\\n" "$a"; done; } > "%s.tmp"\n'
+                           'mv "%s.tmp" "%s"\n' % (record, record, record))
+        os.chmod(os.path.join(work, "x64.exe"), 0o755)
+        os.makedirs(os.path.join(work, "games"))
+        archive = os.path.join(work, "games", GAME + ".zip")
+        write_archive(archive)
+        os.makedirs(os.path.join(work, "home"))
+        audio = os.path.join(work, "audio.raw")
+        env = dict(os.environ, HOME=os.path.join(work, "home"),
+                   XDG_DATA_HOME=os.path.join(work, "home"),
+                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio)
+        stdout_path = os.path.join(work, "stdout.txt")
+        with open(stdout_path, "wb") as stdout:
+            program = subprocess.Popen([os.path.join(work, "Corvinel")], cwd="/", env=env, stdout=stdout)
+
+        def lines():
+            with open(stdout_path, encoding="utf-8") as text:
+                return text.read().splitlines()
+
+        window = wait_for("the loader window", lambda: visible_windows("^Corvinel$"))[0]
+        # The frame loop runs once the screen border shows.
+        wait_for("the first frames", lambda: window_pixel(window, 5, 605) != (0, 0, 0))
+
+        def dialog_after_click():
+            # A click that lands between a frame's input and its end is dropped
+            # by design; click again until the dialog comes.
+            xdotool("mousemove", "--window", window, "80", "690", "click", "1")
+            end = time.monotonic() + 3
+            while time.monotonic() < end:
+                dialogs = [w for w in visible_windows("^Corvinel$") if w != window]
+                if dialogs:
+                    return dialogs
+                time.sleep(0.05)
+            return None
+        # Cancelled, the dialog reads nothing and the loader goes on.
+        dialog = wait_for("the file dialog", dialog_after_click)[0]
+        xdotool("windowfocus", "--sync", dialog)
+        xdotool("key", "Escape")
+        wait_for("the dialog to close", lambda: visible_windows("^Corvinel$") == [window])
+        assert program.poll() is None and lines() == [] and not os.path.exists(os.path.join(work, "temp"))
+
+        dialog = wait_for("the file dialog", dialog_after_click)[0]
+        xdotool("windowfocus", "--sync", dialog)
+        xdotool("key", "ctrl+l")
+        xdotool("type", "--delay", "20", archive)
+        xdotool("key", "Return")
+
+        games = os.path.join(work, "games")
+        wait_for("the path lines", lambda: len(lines()) >= 3)
+        assert lines() == ["Path: " + games + "/", "File: " + GAME, games + "/" + GAME], lines()
+        extracted = os.path.join(work, "temp", GAME + ".d64")
+        wait_for("the extracted disk image", lambda: os.path.exists(extracted))
+        assert os.listdir(os.path.join(work, "temp")) == [GAME + ".d64"]
+        with open(extracted, "rb") as image:
+            assert image.read() == b"disk image " * 100
+
+        # The cover fills (0, 0)-(960, 600) at three times its size once the fade is done.
+        wait_for("the cover on screen", lambda: window_pixel(window, 240, 300) == LEFT_COLOUR
+                 and window_pixel(window, 720, 300) == RIGHT_COLOUR)
+
+        # The game's stream started afresh; its latest quarter second is the steady tone.
+        def tone_playing():
+            size = os.path.getsize(audio)
+            return size > BYTES_PER_SECOND and is_steady_tone(
+                samples(audio, size - BYTES_PER_SECOND // 4, size))
+        wait_for("the game's tune in the audio file", tone_playing)
+
+        def record_after_click():
+            xdotool("mousemove", "--window", window, "870", "690", "click", "1")
+            end = time.monotonic() + 3
+            while time.monotonic() < end:
+                if os.path.exists(record):
+                    return True
+                time.sleep(0.05)
+            return False
+        wait_for("the emulator's record", record_after_click)
+        with open(record, encoding="utf-8") as text:
+            assert text.read().splitlines() == [work, "-autostart", "temp/" + GAME + ".d64"]
+        wait_for("the command line", lambda: len(lines()) >= 4)
+        assert lines()[3:] == ['x64.exe -autostart "temp\\' + GAME + '.d64"'], lines()
+
+        # Silent: the stream no longer grows, or what it adds is all zero.
+        def silent():
+            first = os.path.getsize(audio)
+            time.sleep(0.3)
+            size = os.path.getsize(audio)
+            if size == first:
+                return True
+            return size - first >= 4096 and not any(samples(audio, size - 4096, size))
+        wait_for("the tune to go silent", silent)
+
+        xdotool("key", "Escape")
+        assert program.wait(timeout=DEADLINE) == 0
+        program = None
+    except BaseException:
+        if program is not None:
+            print("Corvinel is", "running" if program.poll() is None else
+                  "gone with code %s" % program.returncode, file=sys.stderr)
+        for name in ("stdout.txt", "x64-record.txt"):
+            if os.path.exists(os.path.join(work, name)):
+                with open(os.path.join(work, name), errors="replace") as text:
+                    print(name + ":", text.read(), file=sys.stderr)
+        raise
+    finally:
+        if program is not None:
+            program.kill()
+            program.wait()
+        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
+
+
+main()
