@@ -282,8 +282,9 @@ TEST_F(CratewrightGui, ArchiveLoadsInCorvinelAndStartsTheEmulatorOnItsSnapshot) 
                          "XDG_DATA_HOME=" + (root / "home" / ".local" / "share").string(),
                          "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + (root / "loader.raw").string()},
                         root / "loader-output.txt");
-  const std::string window = WaitForWindow("^Corvinel$");
-  ASSERT_FALSE(window.empty());
+  // Its start-up decodes every picture, which a sanitizer build makes slow.
+  const std::string window = WaitForWindow("^Corvinel$", 90s);
+  ASSERT_FALSE(window.empty()) << FileBytes(root / "loader-output.txt");
   origin = WindowOrigin(window);
   ASSERT_TRUE(WaitUntil([&] { return PixelAt(At({5, 605})) != kBlack; }));
 
@@ -299,7 +300,7 @@ TEST_F(CratewrightGui, ArchiveLoadsInCorvinelAndStartsTheEmulatorOnItsSnapshot) 
           }
           return !dialog.empty();
         },
-        2s);
+        5s);
   }));
   Focus(dialog);
   Keys("ctrl+l");
@@ -325,7 +326,7 @@ TEST_F(CratewrightGui, ArchiveLoadsInCorvinelAndStartsTheEmulatorOnItsSnapshot) 
   // The joystick starts the emulator on the extracted snapshot.
   ASSERT_TRUE(WaitUntil([&] {
     ClickAt(At({870, 690}));
-    return WaitUntil([&] { return fs::exists(record); }, 2s);
+    return WaitUntil([&] { return fs::exists(record); }, 5s);
   }));
   EXPECT_EQ(FileBytes(record), loader.string() + "\n-autostart\ntemp/Foo Bar.vsf\n");
 

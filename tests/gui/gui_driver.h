@@ -17,13 +17,13 @@ std::string Capture(const std::string& command);
 std::string Quoted(const std::string& text);
 
 // Polls every 50 ms until the condition holds or the deadline passes.
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 20s);
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds deadline = 60s);
 
 // Visible windows whose name matches the regular expression, oldest first.
 std::vector<std::string> FindWindows(const std::string& nameRegex);
 // The first such window, waited for; empty when none shows up in time.
-std::string WaitForWindow(const std::string& nameRegex, std::chrono::milliseconds deadline = 20s);
-bool WaitForNoWindow(const std::string& nameRegex, std::chrono::milliseconds deadline = 20s);
+std::string WaitForWindow(const std::string& nameRegex, std::chrono::milliseconds deadline = 60s);
+bool WaitForNoWindow(const std::string& nameRegex, std::chrono::milliseconds deadline = 60s);
 
 struct Point {
   int x = 0;
@@ -61,7 +61,7 @@ class ChildProgram {
                const std::filesystem::path& output);
   ~ChildProgram();  // kills the child with SIGKILL if it still runs
   // Waits for the child to end; its exit code, or -1000 on a deadline or signal.
-  int WaitForExit(std::chrono::milliseconds deadline = 20s);
+  int WaitForExit(std::chrono::milliseconds deadline = 60s);
   bool Running();
   void Signal(int signal);
 
