@@ -7,6 +7,7 @@
 #include "loader/game_actions.h"
 #include "loader/tconfig.h"
 #include "loader/temp_folder.h"
+#include "platform/program_folder.h"
 #include "platform/text_value.h"
 #include "platform/zip_reader.h"
 
@@ -22,13 +23,6 @@ constexpr std::string_view kTempWriteFailed = "Couldn't write temp file(s)";
 [[noreturn]] void Fail(LoaderPlatform& platform, std::string_view message) {
   platform.fatalError(message);
   std::abort();  // the platform's fatal error does not come back
-}
-
-std::string LowerCase(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
 }
 
 // Copies one entry into "./temp/" under its own name. An entry the archive
@@ -59,16 +53,10 @@ void ReadSettings(LoaderState& state, const TConfig& config) {
   state.gameTrainer = config.Get("trainer");
   state.tuneSong = IntegerValue(config.Get("sid"));
   state.diskCount = IntegerValue(config.Get("disks"));
-  state.loadType = LowerCase(config.Get("load"));
-  state.trueDrive = LowerCase(config.Get("truedrive"));
-  state.fullScreen = LowerCase(config.Get("fullscreen"));
+  state.loadType = LowerAscii(config.Get("load"));
+  state.trueDrive = LowerAscii(config.Get("truedrive"));
+  state.fullScreen = LowerAscii(config.Get("fullscreen"));
   if (!state.gameTrainer.empty()) state.gameTrainer = "+" + state.gameTrainer;
-}
-
-std::string CurrentFolder() {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string(".") : folder.string();
 }
 
 }  // namespace
@@ -76,7 +64,7 @@ std::string CurrentFolder() {
 std::shared_ptr<ZipReader> NewArchiveReader() { return std::make_shared<ZipReader>(); }
 
 void LoadGame(LoaderState& state, LoaderPlatform& platform) {
-  std::string chosen = platform.askOpenFile("", "zip", CurrentFolder());
+  std::string chosen = platform.askOpenFile("", "zip", WorkingFolder());
   if (chosen.empty()) {
     // The game loaded before stays loaded and startable.
     state.fade = 1;

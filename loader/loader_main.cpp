@@ -8,6 +8,7 @@
 #include "loader/frame.h"
 #include "loader/game_actions.h"
 #include "platform/audio_stream.h"
+#include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/sdl_window.h"
@@ -74,6 +75,12 @@ LoaderRuntime StartLoader() {
   platform->showMessage = [window](std::string_view caption, std::string_view text) {
     ShowInformationBox(caption, text);
     window->ReturnFromDialog();
+  };
+  platform->askOpenFile = [window](const std::string& title, std::string_view filter,
+                                   const std::string& folder) {
+    std::string chosen = AskOpenFile(title, filter, folder);
+    window->ReturnFromDialog();
+    return chosen;
   };
   platform->loadTune = [](const TuneSource& source) { return TSID::Load(source); };
 

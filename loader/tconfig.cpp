@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/latin1.h"
+#include "platform/text_value.h"
 
 namespace {
 
@@ -11,11 +12,8 @@ void StoreLine(std::map<std::string, std::string>& map, const std::string& line)
   std::string key;
   std::string value = line;
   if (equals != std::string::npos) {
-    key = line.substr(0, equals);
+    key = LowerAscii(line.substr(0, equals));
     value = line.substr(equals + 1);
-    for (char& c : key) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
   }
   map.insert_or_assign(Latin1ToUtf8(key), Latin1ToUtf8(value));
 }

@@ -11,14 +11,6 @@
 
 namespace {
 
-// Only A-Z: disk extensions are plain ASCII, and other letters stay as typed.
-std::string LowerAscii(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 // The title names files here and entries in the archive, where it is stored
 // one byte per character; a separator or NUL in either form would leave the
 // folder it is meant for.

@@ -2,9 +2,7 @@
 // and tune player.
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "packer/archive_writer.h"
 #include "packer/packer_form.h"
@@ -23,12 +21,6 @@ namespace {
 
 constexpr int kCanvasWidth = 320;
 constexpr int kCanvasHeight = 200;
-
-std::string WorkingFolder() {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string(".") : folder.string();
-}
 
 // The process ends here, at once: nothing is saved and a playing tune stops
 // with the process.
@@ -56,7 +48,8 @@ void PackerMain() {
   PackerPlatform platform;
   platform.form = &form;
   platform.askOpenFile = [](std::string_view filter) {
-    return AskOpenFile("", filter, WorkingFolder());
+    const std::string folder = WorkingFolder();
+    return AskOpenFile("", filter, folder.empty() ? "." : folder);
   };
   platform.loadCover = [](const std::string& path) {
     return LoadImage(path, kImageMasked | kImageFiltered);

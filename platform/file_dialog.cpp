@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/program_folder.h"
+
 namespace {
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {
@@ -18,12 +20,6 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
   parts.push_back(text.substr(start));
   return parts;
-}
-
-std::string CurrentFolder() {
-  std::error_code error;
-  std::filesystem::path folder = std::filesystem::current_path(error);
-  return error ? std::string() : folder.string();
 }
 
 }  // namespace
@@ -52,7 +48,7 @@ std::string ChooserFilter(std::string_view filter) {
 
 std::string AskOpenFile(const std::string& title, std::string_view filter,
                         const std::string& startFolder) {
-  std::string workingFolder = CurrentFolder();
+  std::string workingFolder = WorkingFolder();
   std::string chosen;
   {
     Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
@@ -65,7 +61,7 @@ std::string AskOpenFile(const std::string& title, std::string_view filter,
   }
   // Let the toolkit take the dialog window down before the caller draws again.
   Fl::check();
-  if (!workingFolder.empty() && CurrentFolder() != workingFolder) {
+  if (!workingFolder.empty() && WorkingFolder() != workingFolder) {
     if (chdir(workingFolder.c_str()) != 0) chosen.clear();
   }
   if (chosen.empty()) return {};

@@ -16,3 +16,9 @@ bool EnterProgramFolder() {
   if (path.empty()) return false;
   return chdir(std::filesystem::path(path).parent_path().c_str()) == 0;
 }
+
+std::string WorkingFolder() {
+  std::error_code error;
+  std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string() : folder.string();
+}

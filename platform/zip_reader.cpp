@@ -80,19 +80,6 @@ void SetModificationTime(const std::string& path, const tm_unz& date) {
 
 }  // namespace
 
-const char* ZipStatusText(ZipStatus status) {
-  switch (status) {
-    case ZipStatus::Ok: return "ok";
-    case ZipStatus::NotOpen: return "no archive is open";
-    case ZipStatus::Missing: return "no such entry";
-    case ZipStatus::Unreadable: return "the entry cannot be read";
-    case ZipStatus::BadCrc: return "the entry fails its CRC check";
-    case ZipStatus::TooLarge: return "the entry is too large";
-    case ZipStatus::OutputFailed: return "the output file cannot be written";
-  }
-  return "unknown";
-}
-
 ZipReader::~ZipReader() { Close(); }
 
 void ZipReader::Close() {

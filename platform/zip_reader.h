@@ -17,9 +17,6 @@ enum class ZipStatus {
   OutputFailed,  // the output file cannot be created or written
 };
 
-// A short English description, for messages and test output.
-const char* ZipStatusText(ZipStatus status);
-
 struct ZipEntryData {
   ZipStatus status = ZipStatus::NotOpen;
   std::vector<uint8_t> bytes;  // the whole entry when status is Ok, else empty

@@ -10,9 +10,8 @@ packages=(
   libsdl2-dev libepoxy-dev libfltk1.3-dev libgtk2.0-0
   libssl-dev
   xa65 python3 python3-fonttools python3-pil
-  libssl-dev
   libx11-dev libgl-dev
-  xvfb x11-utils xdotool imagemagick unzip zip sox
+  xvfb x11-utils xdotool imagemagick unzip
 )
 
 missing=()
