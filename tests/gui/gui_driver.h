@@ -59,7 +59,7 @@ class ChildProgram {
  public:
   ChildProgram(const std::filesystem::path& program, const std::vector<std::string>& environment,
                const std::filesystem::path& output);
-  ~ChildProgram();  // kills the child with SIGKILL if it still runs
+  ~ChildProgram();  // a child still running goes down with its process group (SIGKILL)
   // Waits for the child to end; its exit code, or -1000 on a deadline or signal.
   int WaitForExit(std::chrono::milliseconds deadline = 60s);
   bool Running();
