@@ -37,12 +37,6 @@ constexpr std::array<const char*, 9> kPictureNames = {
 
 LoaderRuntime StartLoader() {
   RegisterCorvinelResources();
-  // The pictures decode while the audio and the window start, which keeps
-  // the first frame quick; they are taken in their order once the window is up.
-  std::array<std::future<std::shared_ptr<Image>>, 9> pictures;
-  for (size_t i = 0; i < pictures.size(); ++i) {
-    pictures[i] = std::async(std::launch::async, [name = kPictureNames[i]] { return LoadImage(name); });
-  }
   InitSidModule();
   InitSidBassModule();
   // Process-wide and never released: the process ends without tearing down
@@ -58,6 +52,14 @@ LoaderRuntime StartLoader() {
   SdlWindow* window = runtime.window =
       SdlWindow::Open(kAppTitle, state->screenWidth, state->screenHeight, 60).release();
   if (!window) return runtime;
+  // The pictures decode side by side while the drawing layer, the font and
+  // the tune start. No thread may run before SDL is up: its start-up may fork
+  // a D-Bus helper, and a fork while another thread holds an allocator lock
+  // can leave the child hung and the parent waiting on it for ever.
+  std::array<std::future<std::shared_ptr<Image>>, 9> pictures;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    pictures[i] = std::async(std::launch::async, [name = kPictureNames[i]] { return LoadImage(name); });
+  }
   Draw2D* draw = CreateGLDraw2D(state->screenWidth, state->screenHeight).release();
   SetWindowIcon(ProgramPath(), *window);
 
