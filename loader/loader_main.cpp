@@ -43,7 +43,9 @@ LoaderRuntime StartLoader() {
   // the player, the audio or the open archive.
   LoaderRuntime runtime;
   LoaderState* state = runtime.state = new LoaderState;
+  LoaderPlatform* platform = runtime.platform = new LoaderPlatform;
   auto* clock = new SystemClock;
+  platform->clock = clock;
   Audio().Init(44100);
   state->fadeTimer = clock->Millisecs();
   state->blinkTimer = clock->Millisecs();
@@ -70,10 +72,8 @@ LoaderRuntime StartLoader() {
       &state->c64LaterImage, &state->amiga500Image, &state->rasterBarImage};
   for (size_t i = 0; i < pictures.size(); ++i) *slots[i] = pictures[i].get();
 
-  LoaderPlatform* platform = runtime.platform = new LoaderPlatform;
   platform->window = window;
   platform->draw = draw;
-  platform->clock = clock;
   platform->showMessage = [window](std::string_view caption, std::string_view text) {
     ShowInformationBox(caption, text);
     window->ReturnFromDialog();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -76,6 +77,15 @@ struct SdlWindow::Impl {
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(std::string_view title, int width, int height, int hertz) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+  // When no display answers, SDL falls back to drivers that show nothing; a
+  // window nobody can see or close is worse than a clear failure. They stay
+  // usable when asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   auto impl = std::make_unique<Impl>();
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   impl->window = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,

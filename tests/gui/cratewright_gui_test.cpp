@@ -192,7 +192,8 @@ TEST_F(CratewrightGui, PacksAGameFromTheFormThenResetsItAndClosesWithCodeZero) {
 
   ASSERT_NO_FATAL_FAILURE(FillForm());
 
-  EXPECT_EQ(PixelAt(At({kCanvas.x + 10, kCanvas.y + 10})), kBlack);
+  // Black once the canvas has had its first paint, which a loaded machine may delay.
+  EXPECT_TRUE(WaitUntil([&] { return PixelAt(At({kCanvas.x + 10, kCanvas.y + 10})) == kBlack; }));
   ASSERT_NO_FATAL_FAILURE(Attach(kAttachCover, files / "cover.png"));
   ASSERT_TRUE(WaitUntil([&] { return PixelAt(At({kCanvas.x + 10, kCanvas.y + 10})) == kRed; }));
   EXPECT_EQ(PixelAt(At({kCanvas.x + 159, kCanvas.y + 99})), kRed);
