@@ -6,6 +6,7 @@
 #include "loader/loader_main.h"
 #include "platform/image_font.h"
 #include "resources/embedded_resources.h"
+#include "tests/loader/loader_fakes.h"
 
 namespace {
 
@@ -45,19 +46,6 @@ class NullDraw final : public Draw2D {
   std::shared_ptr<ImageFont> font_;
 };
 
-class IdleWindow final : public GameWindow {
- public:
-  bool CloseRequested() override { return false; }
-  bool KeyHit(int) override { return false; }
-  int MouseX() override { return 480; }
-  int MouseY() override { return 384; }
-  bool MouseHit(int) override { return false; }
-  void FlushMouse() override {}
-  void MoveMouse(int, int) override {}
-  void SetIcon(const Image&) override {}
-  void Present() override {}
-};
-
 void BM_FrameWork(benchmark::State& state) {
   RegisterCorvinelResources();
   LoaderState loader;
@@ -66,7 +54,9 @@ void BM_FrameWork(benchmark::State& state) {
                         &loader.quickshotImage, &loader.c64BackgroundImage, &loader.c64FirstImage,
                         &loader.c64LaterImage, &loader.amiga500Image, &loader.rasterBarImage})
     *picture = std::make_shared<Image>();
-  IdleWindow window;
+  FakeWindow window;  // idle, the pointer in the middle
+  window.x = 480;
+  window.y = 384;
   NullDraw draw;
   SystemClock clock;
   LoaderPlatform platform;

@@ -11,25 +11,13 @@
 #include <string>
 
 #include "loader/game_actions.h"
+#include "tests/loader/loader_fakes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 struct FatalCalled {};
-
-class NoWindow : public GameWindow {
- public:
-  bool CloseRequested() override { return false; }
-  bool KeyHit(int) override { return false; }
-  int MouseX() override { return 0; }
-  int MouseY() override { return 0; }
-  bool MouseHit(int) override { return false; }
-  void FlushMouse() override {}
-  void MoveMouse(int, int) override {}
-  void SetIcon(const Image&) override {}
-  void Present() override {}
-};
 
 // Folders above the working one, each of which must hold only the next, so an
 // escape a few levels up is seen.
@@ -80,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   LoaderState state;
   state.archiveReader = NewArchiveReader();
-  NoWindow window;
+  FakeWindow window;
   LoaderPlatform platform;
   platform.window = &window;
   platform.askOpenFile = [](const std::string&, std::string_view, const std::string&) {

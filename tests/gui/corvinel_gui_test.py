@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Runs the real Corvinel in a private Xvfb with SDL's disk audio driver and
-checks its waiting screen in screenshots: the fade, the border and panel, the
-centred ready line, the computer and button pictures and their switching keys,
-the start area's message box, Escape's exit code 0, and the tune on disk.
+"""Runs the real Corvinel on the X server in DISPLAY, with SDL's disk audio
+driver, and checks its waiting screen in screenshots: the fade, the border and
+panel, the centred ready line, the computer and button pictures and their
+switching keys, the start area's message box, Escape's exit code 0, and the
+tune on disk.
 
 Usage: corvinel_gui_test.py CORVINEL_EXECUTABLE PICTURES_FOLDER
 """
@@ -42,21 +43,8 @@ def wait_for(what, condition, timeout=TIMEOUT):
 class Session:
     def __init__(self, corvinel, work):
         self.work = work
-        self.xvfb = None
         self.program = None
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-             "-noreset"],  # a reset drops whoever connects meanwhile
-            pass_fds=[write_end], stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        with os.fdopen(read_end) as pipe:
-            display = pipe.readline().strip()
-        if not display:
-            self.xvfb.kill()
-            self.xvfb.wait()
-            fail("Xvfb did not start")
-        self.env = dict(os.environ, DISPLAY=f":{display}", HOME=work,
+        self.env = dict(os.environ, HOME=work,
                         SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(work, "audio.raw"))
         self.audio = self.env["SDL_DISKAUDIOFILE"]
         self.stdout = open(os.path.join(work, "stdout.txt"), "w")
@@ -86,9 +74,6 @@ class Session:
         if self.program and self.program.poll() is None:
             self.program.send_signal(signal.SIGKILL)  # may sit in a modal dialog
             self.program.wait()
-        if self.xvfb:
-            self.xvfb.terminate()
-            self.xvfb.wait()
         self.stdout.close()
 
 

@@ -12,18 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::time_t LocalTime(std::array<int, 6> date) {
-  std::tm local{};
-  local.tm_year = date[0] - 1900;
-  local.tm_mon = date[1] - 1;
-  local.tm_mday = date[2];
-  local.tm_hour = date[3];
-  local.tm_min = date[4];
-  local.tm_sec = date[5];
-  local.tm_isdst = -1;
-  return std::mktime(&local);
-}
-
 struct RecordedMessages : MessageSink {
   void ShowMessage(const std::string& text) override { texts.push_back(text); }
   std::vector<std::string> texts;

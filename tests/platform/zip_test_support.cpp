@@ -100,7 +100,7 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   out << bytes;
 }
 
-void SetLocalModificationTime(const std::filesystem::path& path, std::array<int, 6> date) {
+std::time_t LocalTime(std::array<int, 6> date) {
   std::tm local{};
   local.tm_year = date[0] - 1900;
   local.tm_mon = date[1] - 1;
@@ -109,7 +109,11 @@ void SetLocalModificationTime(const std::filesystem::path& path, std::array<int,
   local.tm_min = date[4];
   local.tm_sec = date[5];
   local.tm_isdst = -1;
-  const timespec times[2] = {{0, UTIME_NOW}, {std::mktime(&local), 0}};
+  return std::mktime(&local);
+}
+
+void SetLocalModificationTime(const std::filesystem::path& path, std::array<int, 6> date) {
+  const timespec times[2] = {{0, UTIME_NOW}, {LocalTime(date), 0}};
   utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 

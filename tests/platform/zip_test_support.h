@@ -4,6 +4,7 @@
 // our own reader.
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ void MakeFixtureZip(const std::string& kind, const std::filesystem::path& out);
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
+// A local date and time {year, month, day, hour, minute, second} as a time_t.
+std::time_t LocalTime(std::array<int, 6> date);
 // Sets a file's modification time from a local date and time.
 void SetLocalModificationTime(const std::filesystem::path& path, std::array<int, 6> date);
 std::array<int, 6> LocalModificationTime(const std::filesystem::path& path);
