@@ -6,6 +6,8 @@
 // filter integrators and coefficient 16.16, damping 8.8.
 #include "tuneplayer/sid_machine.h"
 
+#include <algorithm>
+
 namespace {
 
 // Seconds for a full envelope sweep per setting, as single-precision values.
@@ -102,6 +104,140 @@ inline uint32_t ClockVoice(SidOscillator& o, const SidOscillator& ref) {
   return w;
 }
 
+
+// Step 7's envelope as runs: the values from now on over which the envelope
+// moves by a fixed delta without a change of envelopePhase. A transition value
+// ends each run and goes through ClockVoice. Steady states (sustain reached,
+// released to the floor) run to the limit with delta 0.
+struct EnvelopeRun {
+  int32_t delta;
+  int32_t length;
+};
+
+EnvelopeRun NextEnvelopeRun(const SidOscillator& o, int32_t limit) {
+  const int32_t env = o.envelope;
+  if (!(o.control & 0x01)) {
+    if (o.envelopePhase != 3 || env < kEnvelopeFloor) return {0, 0};
+    if (env == kEnvelopeFloor || o.release == 0) return {0, limit};
+    return {-o.release, std::min(limit, (env - kEnvelopeFloor) / o.release)};
+  }
+  const int32_t sustainLevel = o.sustain << 16;
+  switch (o.envelopePhase) {
+    case 0:
+      if (env > kEnvelopeFull - 1) return {0, 0};
+      if (o.attack == 0) return {0, limit};
+      return {o.attack, std::min(limit, (kEnvelopeFull - 1 - env) / o.attack)};
+    case 1:
+      if (env <= sustainLevel) return {0, 0};
+      if (o.decay == 0) return {0, limit};
+      return {-o.decay, std::min(limit, (env - sustainLevel - 1) / o.decay)};
+    case 2: return {0, env == sustainLevel ? limit : 0};
+    case 3: return {0, 0};
+    default: return {0, limit};
+  }
+}
+
+inline uint32_t NextNoiseShift(uint32_t s) { return (s << 1) | (((s >> 22) ^ (s >> 17)) & 1); }
+
+// Step 5 when nothing listens to the noise output within a run: the steps are
+// counted and taken at the end. Valid for steps below 2^23, where the phase
+// crosses at most one multiple of 2^23 per value.
+void CountNoiseSteps(SidOscillator& o, uint32_t startPhase, uint32_t step, int32_t n) {
+  const uint32_t first = (startPhase + step) & kPhaseMask;
+  uint32_t steps = (first >> 23) != o.noiseClock ? 1 : 0;
+  const uint64_t last = uint64_t(first) + uint64_t(n - 1) * step;
+  steps += static_cast<uint32_t>((last >> 23) - (first >> 23));
+  if (steps == 0) return;
+  uint32_t s = o.noiseShift;
+  while (steps-- > 0) s = NextNoiseShift(s);
+  o.noiseShift = s;
+  o.noiseClock = static_cast<uint32_t>(last & kPhaseMask) >> 23;
+  o.noiseOutput = NoiseOutput(s);
+}
+
+// One envelope run of one voice without sync or ring: steps 1-8 of
+// ClockVoice for n values, adding each value's contribution to sum (none when
+// sum is null: voice 3 switched off). step is 0 while the test bit holds the
+// phase.
+void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
+  const int32_t n = run.length;
+  const uint8_t control = o.control;
+  const uint32_t startPhase = o.phase;
+  const bool noiseHeard = sum && (control & 0x80);
+  if (!noiseHeard && step < (1u << 23)) {
+    const bool constantWave = !(control & 0xF0);  // w = 255 throughout
+    if (!sum || (constantWave && run.delta == 0)) {
+      // Nothing changes from value to value but the phase (a closed form) and the noise register.
+      if (sum) {
+        const int32_t s = 127 * o.envelope >> 22;
+        for (int32_t k = 0; k < n; ++k) sum[k] += s;
+      }
+      o.phase = (startPhase + uint32_t(n) * step) & kPhaseMask;
+      o.envelope += n * run.delta;
+      CountNoiseSteps(o, startPhase, step, n);
+      return;
+    }
+  }
+  // Waveform bits not set leave 255 in their AND (step 6).
+  const uint32_t triangleOff = (control & 0x10) ? 0 : 255;
+  const uint32_t sawOff = (control & 0x20) ? 0 : 255;
+  const uint32_t pulseOff = (control & 0x40) ? 0 : 255;
+  const uint32_t pulseLevel = o.pulseLevel;
+  const int32_t delta = run.delta;
+  uint32_t phase = startPhase;
+  int32_t env = o.envelope;
+  uint32_t noiseClock = o.noiseClock;
+  uint32_t noiseShift = o.noiseShift;
+  uint8_t noiseOutput = o.noiseOutput;
+  const bool noiseEachValue = noiseHeard || step >= (1u << 23);
+  for (int32_t k = 0; k < n; ++k) {
+    phase = (phase + step) & kPhaseMask;
+    const uint32_t t = ((phase >> 19) & 0xFF) ^ ((phase & 0x08000000) ? 255u : 0u);
+    const uint32_t pulse = phase <= pulseLevel ? 255u : 0u;
+    uint32_t w = (t | triangleOff) & ((phase >> 20) | sawOff) & (pulse | pulseOff);
+    if (noiseEachValue) {
+      if ((phase >> 23) != noiseClock) {
+        noiseClock = phase >> 23;
+        noiseShift = NextNoiseShift(noiseShift);
+        noiseOutput = NoiseOutput(noiseShift);
+      }
+      if (control & 0x80) w &= noiseOutput;
+    }
+    env += delta;
+    if (sum) sum[k] += (int32_t(w) - 128) * env >> 22;
+  }
+  o.phase = phase;
+  o.envelope = env;
+  o.noiseClock = noiseClock;
+  o.noiseShift = noiseShift;
+  o.noiseOutput = noiseOutput;
+  if (!noiseEachValue) CountNoiseSteps(o, startPhase, step, n);
+}
+
+// A whole block of one voice on its own, used when no voice syncs or rings:
+// envelope runs, each ended by one value through ClockVoice.
+void RenderVoice(SidOscillator& o, int32_t* sum, int32_t count) {
+  uint32_t step = o.step;
+  if (o.control & 0x08) {  // step 1's test bit, done once: it holds everything at its start
+    o.phase = 0;
+    o.noiseClock = 0;
+    o.noiseShift = kNoiseSeed;
+    step = 0;
+  }
+  for (int32_t i = 0; i < count;) {
+    const EnvelopeRun run = NextEnvelopeRun(o, count - i);
+    if (run.length > 0) {
+      VoiceRun(o, step, run, sum ? sum + i : nullptr);
+      i += run.length;
+    }
+    if (i < count) {
+      const uint32_t w = ClockVoice(o, o);  // no sync or ring: the reference is not looked at
+      if (sum) sum[i] += (int32_t(w) - 128) * o.envelope >> 22;
+      ++i;
+    }
+  }
+}
+
 }  // namespace
 
 void SidMachine::SetMixFrequency(int32_t frequency) {
@@ -148,41 +284,70 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
   filter.damping = (78643 - 2621 * (resonanceRouting >> 4)) >> 8;
   if (count <= 0) return;
 
+  // Voice state lives in locals for the whole call and goes back at its end.
+  SidOscillator voice[3] = {osc[0], osc[1], osc[2]};
+  // Sync and ring tie a voice to its reference value by value; without them
+  // each voice renders a block on its own.
+  const bool linked = ((voice[0].control | voice[1].control | voice[2].control) & 0x06) != 0;
   const int32_t coef = filter.coefficient >> 8;
   const int32_t damping = filter.damping;
   const int32_t volume = filter.volume;
   const bool lowOn = filter.lowOn, bandOn = filter.bandOn, highOn = filter.highOn;
   const bool voice3On = filter.voice3On;
+  bool routed = false;
+  for (int v = 0; v < 3; ++v) routed |= voice[v].filtered && (v < 2 || voice3On);
   int32_t band = filter.band;
   int32_t low = filter.low;
   int32_t sampleValue = sampleOutput;
   // A period of 0 holds the channel where it is instead of dividing by it.
   const int32_t sampleStep = samplePeriod != 0 ? kSampleClockRate / samplePeriod : 0;
 
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t filterInput = 0;
-    int32_t direct = 0;
-    for (int v = 0; v < 3; ++v) {
-      SidOscillator& o = osc[v];
-      // Voice 0 syncs to voice 2 as it stood after the previous value.
-      const uint32_t w = ClockVoice(o, osc[v == 0 ? 2 : v - 1]);
-      if (v == 2 && !voice3On) continue;
-      const int32_t s = (int32_t(w) - 128) * o.envelope >> 22;
-      (o.filtered ? filterInput : direct) += s;
+  for (int32_t done = 0; done < count; done += kRenderBlock) {
+    const int32_t n = std::min(kRenderBlock, count - done);
+    int16_t* const block = out + done;
+    // The filter does nothing while no voice feeds it and its integrators rest at 0.
+    const bool filterIdle = !routed && band == 0 && low == 0;
+    std::fill_n(directSum, n, 0);
+    if (!filterIdle) std::fill_n(filterInput, n, 0);
+
+    // Steps 1-2: the voices, summed into the direct sum and the filter input.
+    if (linked) {
+      for (int32_t i = 0; i < n; ++i) {
+        for (int v = 0; v < 3; ++v) {
+          SidOscillator& o = voice[v];
+          // Voice 0 syncs to voice 2 as it stood after the previous value.
+          const uint32_t w = ClockVoice(o, voice[v == 0 ? 2 : v - 1]);
+          if (v == 2 && !voice3On) continue;
+          const int32_t s = (int32_t(w) - 128) * o.envelope >> 22;
+          (o.filtered ? filterInput : directSum)[i] += s;
+        }
+      }
+    } else {
+      for (int v = 0; v < 3; ++v) {
+        int32_t* sum = voice[v].filtered ? filterInput : directSum;
+        RenderVoice(voice[v], v == 2 && !voice3On ? nullptr : sum, n);
+      }
     }
 
-    const int32_t high = Wrap32(int64_t(filterInput) * 65536 - int64_t(band >> 8) * damping - low);
-    band = Wrap32(int64_t(band) + int64_t(high >> 8) * coef);
-    low = Wrap32(int64_t(low) + int64_t(band >> 8) * coef);
+    // Steps 3-4: filter, mix and volume.
+    if (filterIdle) {
+      for (int32_t i = 0; i < n; ++i) block[i] = static_cast<int16_t>(directSum[i] * volume);
+    } else {
+      const int32_t lowMask = lowOn ? -1 : 0, bandMask = bandOn ? -1 : 0, highMask = highOn ? -1 : 0;
+      for (int32_t i = 0; i < n; ++i) {
+        const int32_t high = Wrap32(int64_t(filterInput[i]) * 65536 - int64_t(band >> 8) * damping - low);
+        band = Wrap32(int64_t(band) + int64_t(high >> 8) * coef);
+        low = Wrap32(int64_t(low) + int64_t(band >> 8) * coef);
+        const int32_t mixed =
+            directSum[i] + ((low >> 16) & lowMask) + ((band >> 16) & bandMask) + ((high >> 16) & highMask);
+        block[i] = static_cast<int16_t>(mixed * volume);
+      }
+    }
 
-    int32_t mixed = direct;
-    if (lowOn) mixed += low >> 16;
-    if (bandOn) mixed += band >> 16;
-    if (highOn) mixed += high >> 16;
-    int32_t value = mixed * volume;
-
-    if (sampleActive != 0 && sampleStart <= samplePos && samplePos < sampleEnd) {
-      value += sampleValue;
+    // Steps 5-6: the sample channel. Only a bus write switches it on, and once
+    // its condition fails it stays failed for the rest of the call.
+    for (int32_t i = 0; i < n && sampleActive != 0 && sampleStart <= samplePos && samplePos < sampleEnd; ++i) {
+      block[i] = static_cast<int16_t>(block[i] + sampleValue);
       if (sampleStep != 0) {
         sampleClock += sampleStep;
         if (sampleClock > mixFrequency) {
@@ -208,9 +373,9 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
         }
       }
     }
-    out[i] = static_cast<int16_t>(value);
   }
 
+  for (int v = 0; v < 3; ++v) osc[v] = voice[v];
   filter.band = band;
   filter.low = low;
   sampleOutput = sampleValue;
