@@ -28,8 +28,11 @@ constexpr uint32_t kPhaseMask = 0x0FFFFFFF;
 constexpr uint32_t kNoiseSeed = 0xFFFFFF;
 constexpr int32_t kSampleClockRate = 985248;  // PAL system clock
 
-// The filter is specified in wrapping 32-bit arithmetic; widen, then wrap.
-inline int32_t Wrap32(int64_t v) { return static_cast<int32_t>(v); }
+// The filter is specified in wrapping 32-bit arithmetic: unsigned 32-bit
+// operations give the same low bits as a wide product would, without the
+// sign extensions in its serial chain.
+inline uint32_t Bits(int32_t v) { return static_cast<uint32_t>(v); }
+inline int32_t Wrap32(uint32_t v) { return static_cast<int32_t>(v); }
 
 inline uint8_t NoiseOutput(uint32_t s) {
   return static_cast<uint8_t>(((s >> 15) & 0x80) | ((s >> 14) & 0x40) | ((s >> 11) & 0x20) |
@@ -155,63 +158,77 @@ void CountNoiseSteps(SidOscillator& o, uint32_t startPhase, uint32_t step, int32
   o.noiseOutput = NoiseOutput(s);
 }
 
-// One envelope run of one voice without sync or ring: steps 1-8 of
-// ClockVoice for n values, adding each value's contribution to sum (none when
-// sum is null: voice 3 switched off). step is 0 while the test bit holds the
-// phase.
-void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
-  const int32_t n = run.length;
+// Steps 1-8 of ClockVoice for one envelope run of a voice without sync or
+// ring, the phase and envelope in registers. kNoiseEachValue steps the noise
+// register value by value (heard, or a step of 2^23 and more); otherwise the
+// caller counts the steps. kHeard adds each contribution to sum.
+template <bool kNoiseEachValue, bool kHeard>
+void WaveRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
   const uint8_t control = o.control;
-  const uint32_t startPhase = o.phase;
-  const bool noiseHeard = sum && (control & 0x80);
-  if (!noiseHeard && step < (1u << 23)) {
-    const bool constantWave = !(control & 0xF0);  // w = 255 throughout
-    if (!sum || (constantWave && run.delta == 0)) {
-      // Nothing changes from value to value but the phase (a closed form) and the noise register.
-      if (sum) {
-        const int32_t s = 127 * o.envelope >> 22;
-        for (int32_t k = 0; k < n; ++k) sum[k] += s;
-      }
-      o.phase = (startPhase + uint32_t(n) * step) & kPhaseMask;
-      o.envelope += n * run.delta;
-      CountNoiseSteps(o, startPhase, step, n);
-      return;
-    }
-  }
   // Waveform bits not set leave 255 in their AND (step 6).
   const uint32_t triangleOff = (control & 0x10) ? 0 : 255;
   const uint32_t sawOff = (control & 0x20) ? 0 : 255;
   const uint32_t pulseOff = (control & 0x40) ? 0 : 255;
+  const uint32_t noiseOff = (control & 0x80) ? 0 : 255;
   const uint32_t pulseLevel = o.pulseLevel;
   const int32_t delta = run.delta;
-  uint32_t phase = startPhase;
+  uint32_t phase = o.phase;
   int32_t env = o.envelope;
   uint32_t noiseClock = o.noiseClock;
   uint32_t noiseShift = o.noiseShift;
-  uint8_t noiseOutput = o.noiseOutput;
-  const bool noiseEachValue = noiseHeard || step >= (1u << 23);
-  for (int32_t k = 0; k < n; ++k) {
+  uint32_t noiseOutput = o.noiseOutput;
+  for (int32_t k = 0; k < run.length; ++k) {
     phase = (phase + step) & kPhaseMask;
     const uint32_t t = ((phase >> 19) & 0xFF) ^ ((phase & 0x08000000) ? 255u : 0u);
     const uint32_t pulse = phase <= pulseLevel ? 255u : 0u;
     uint32_t w = (t | triangleOff) & ((phase >> 20) | sawOff) & (pulse | pulseOff);
-    if (noiseEachValue) {
+    if (kNoiseEachValue) {
       if ((phase >> 23) != noiseClock) {
         noiseClock = phase >> 23;
         noiseShift = NextNoiseShift(noiseShift);
         noiseOutput = NoiseOutput(noiseShift);
       }
-      if (control & 0x80) w &= noiseOutput;
+      w &= noiseOutput | noiseOff;
     }
     env += delta;
-    if (sum) sum[k] += (int32_t(w) - 128) * env >> 22;
+    if (kHeard) sum[k] += (int32_t(w) - 128) * env >> 22;
   }
   o.phase = phase;
   o.envelope = env;
-  o.noiseClock = noiseClock;
-  o.noiseShift = noiseShift;
-  o.noiseOutput = noiseOutput;
-  if (!noiseEachValue) CountNoiseSteps(o, startPhase, step, n);
+  if (kNoiseEachValue) {
+    o.noiseClock = noiseClock;
+    o.noiseShift = noiseShift;
+    o.noiseOutput = static_cast<uint8_t>(noiseOutput);
+  }
+}
+
+// One envelope run of a voice without sync or ring, adding to sum (none when
+// sum is null: voice 3 switched off). step is 0 while the test bit holds the
+// phase.
+void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
+  const int32_t n = run.length;
+  const uint32_t startPhase = o.phase;
+  if ((sum && (o.control & 0x80)) || step >= (1u << 23)) {
+    if (sum) {
+      WaveRun<true, true>(o, step, run, sum);
+    } else {
+      WaveRun<true, false>(o, step, run, sum);
+    }
+    return;
+  }
+  if (sum && ((o.control & 0xF0) || run.delta != 0)) {
+    WaveRun<false, true>(o, step, run, sum);
+  } else {
+    // Nothing changes from value to value but the phase, a closed form: the
+    // voice is not heard, or it sounds w = 255 at a steady envelope.
+    if (sum) {
+      const int32_t s = 127 * o.envelope >> 22;
+      for (int32_t k = 0; k < n; ++k) sum[k] += s;
+    }
+    o.phase = (startPhase + uint32_t(n) * step) & kPhaseMask;
+    o.envelope += n * run.delta;
+  }
+  CountNoiseSteps(o, startPhase, step, n);
 }
 
 // A whole block of one voice on its own, used when no voice syncs or rings:
@@ -289,8 +306,8 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
   // Sync and ring tie a voice to its reference value by value; without them
   // each voice renders a block on its own.
   const bool linked = ((voice[0].control | voice[1].control | voice[2].control) & 0x06) != 0;
-  const int32_t coef = filter.coefficient >> 8;
-  const int32_t damping = filter.damping;
+  const uint32_t coef = static_cast<uint32_t>(filter.coefficient >> 8);
+  const uint32_t damping = static_cast<uint32_t>(filter.damping);
   const int32_t volume = filter.volume;
   const bool lowOn = filter.lowOn, bandOn = filter.bandOn, highOn = filter.highOn;
   const bool voice3On = filter.voice3On;
@@ -335,9 +352,9 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
     } else {
       const int32_t lowMask = lowOn ? -1 : 0, bandMask = bandOn ? -1 : 0, highMask = highOn ? -1 : 0;
       for (int32_t i = 0; i < n; ++i) {
-        const int32_t high = Wrap32(int64_t(filterInput[i]) * 65536 - int64_t(band >> 8) * damping - low);
-        band = Wrap32(int64_t(band) + int64_t(high >> 8) * coef);
-        low = Wrap32(int64_t(low) + int64_t(band >> 8) * coef);
+        const int32_t high = Wrap32(Bits(filterInput[i]) * 65536 - Bits(band >> 8) * damping - Bits(low));
+        band = Wrap32(Bits(band) + Bits(high >> 8) * coef);
+        low = Wrap32(Bits(low) + Bits(band >> 8) * coef);
         const int32_t mixed =
             directSum[i] + ((low >> 16) & lowMask) + ((band >> 16) & bandMask) + ((high >> 16) & highMask);
         block[i] = static_cast<int16_t>(mixed * volume);
