@@ -177,8 +177,12 @@ void WaveRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
   uint32_t noiseClock = o.noiseClock;
   uint32_t noiseShift = o.noiseShift;
   uint32_t noiseOutput = o.noiseOutput;
+  // Masking each sum or only its use is the same modulo 2^28; the unmasked
+  // sum is a plain counter, which the compiler can vectorise.
+  uint32_t phaseSum = phase;
   for (int32_t k = 0; k < run.length; ++k) {
-    phase = (phase + step) & kPhaseMask;
+    phaseSum += step;
+    phase = phaseSum & kPhaseMask;
     const uint32_t t = ((phase >> 19) & 0xFF) ^ ((phase & 0x08000000) ? 255u : 0u);
     const uint32_t pulse = phase <= pulseLevel ? 255u : 0u;
     uint32_t w = (t | triangleOff) & ((phase >> 20) | sawOff) & (pulse | pulseOff);
