@@ -82,11 +82,13 @@ struct SidMachine {
   uint8_t S;
   uint8_t P;
   uint16_t PC;
-  // Render's scratch: one block of direct sums and filter inputs. Kept here,
-  // not on the stack: the audio thread's stack is small.
+  // Render's scratch for one block: direct sums, filter inputs, and the
+  // phases of a voice that another syncs to or rings with. Kept here, not on
+  // the stack: the audio thread's stack is small.
   static constexpr int32_t kRenderBlock = 2048;
   int32_t directSum[kRenderBlock];
   int32_t filterInput[kRenderBlock];
+  uint32_t phaseHistory[2][kRenderBlock + 1];
 
   // Memory bus (sid_bus.cpp).
   uint8_t ReadMemory(uint32_t address);

@@ -259,6 +259,33 @@ void RenderVoice(SidOscillator& o, int32_t* sum, int32_t count) {
   }
 }
 
+inline bool Linked(const SidOscillator& o) { return (o.control & 0x06) != 0; }
+
+// The phases a voice without sync or ring goes through, for a voice that
+// syncs to or rings with it: phases[0] as it starts, phases[i + 1] after value i.
+void RecordFreePhases(const SidOscillator& o, uint32_t* phases, int32_t n) {
+  phases[0] = o.phase;
+  const uint32_t step = (o.control & 0x08) ? 0 : o.step;
+  const uint32_t start = (o.control & 0x08) ? 0 : o.phase;
+  for (int32_t i = 1; i <= n; ++i) phases[i] = (start + uint32_t(i) * step) & kPhaseMask;
+}
+
+// A voice that syncs to or rings with its reference, value by value through
+// ClockVoice against the reference's recorded phases (refPhases[i] is the
+// reference's phase as value i sees it). Records its own phases as above.
+void RenderLinkedVoice(SidOscillator& o, uint32_t refStep, const uint32_t* refPhases, uint32_t* phases,
+                       int32_t* sum, int32_t n) {
+  SidOscillator ref = {};
+  ref.step = refStep;
+  phases[0] = o.phase;
+  for (int32_t i = 0; i < n; ++i) {
+    ref.phase = refPhases[i];
+    const uint32_t w = ClockVoice(o, ref);
+    phases[i + 1] = o.phase;
+    if (sum) sum[i] += (int32_t(w) - 128) * o.envelope >> 22;
+  }
+}
+
 }  // namespace
 
 void SidMachine::SetMixFrequency(int32_t frequency) {
@@ -307,9 +334,6 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
 
   // Voice state lives in locals for the whole call and goes back at its end.
   SidOscillator voice[3] = {osc[0], osc[1], osc[2]};
-  // Sync and ring tie a voice to its reference value by value; without them
-  // each voice renders a block on its own.
-  const bool linked = ((voice[0].control | voice[1].control | voice[2].control) & 0x06) != 0;
   const uint32_t coef = static_cast<uint32_t>(filter.coefficient >> 8);
   const uint32_t damping = static_cast<uint32_t>(filter.damping);
   const int32_t volume = filter.volume;
@@ -332,7 +356,7 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
     if (!filterIdle) std::fill_n(filterInput, n, 0);
 
     // Steps 1-2: the voices, summed into the direct sum and the filter input.
-    if (linked) {
+    if (Linked(voice[0]) && Linked(voice[1]) && Linked(voice[2])) {
       for (int32_t i = 0; i < n; ++i) {
         for (int v = 0; v < 3; ++v) {
           SidOscillator& o = voice[v];
@@ -344,9 +368,24 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
         }
       }
     } else {
-      for (int v = 0; v < 3; ++v) {
-        int32_t* sum = voice[v].filtered ? filterInput : directSum;
-        RenderVoice(voice[v], v == 2 && !voice3On ? nullptr : sum, n);
+      // Each voice on its own over the block, starting after one without sync
+      // or ring so that every reference is done before the voice that needs
+      // its phases.
+      const int first = !Linked(voice[0]) ? 0 : !Linked(voice[1]) ? 1 : 2;
+      for (int k = 0; k < 3; ++k) {
+        const int v = (first + k) % 3;
+        SidOscillator& o = voice[v];
+        int32_t* sum = v == 2 && !voice3On ? nullptr : o.filtered ? filterInput : directSum;
+        uint32_t* phases = phaseHistory[k & 1];
+        if (Linked(o)) {
+          // Voice 0 sees voice 2 as it stood after the previous value, the
+          // others their reference after the same value.
+          const uint32_t* refPhases = phaseHistory[(k + 1) & 1] + (v == 0 ? 0 : 1);
+          RenderLinkedVoice(o, voice[(v + 2) % 3].step, refPhases, phases, sum, n);
+        } else {
+          if (Linked(voice[(v + 1) % 3])) RecordFreePhases(o, phases, n);
+          RenderVoice(o, sum, n);
+        }
       }
     }
 
