@@ -90,9 +90,23 @@ struct SidMachine {
   int32_t filterInput[kRenderBlock];
   uint32_t phaseHistory[2][kRenderBlock + 1];
 
-  // Memory bus (sid_bus.cpp).
-  uint8_t ReadMemory(uint32_t address);
-  void WriteMemory(uint32_t address, uint32_t value);
+  // Memory bus. Plain RAM is handled here, inline for the processor; writes
+  // into the SID window take the slow path in sid_bus.cpp.
+  static constexpr uint32_t kCiaInterruptControl = 0xDD0D;
+  static constexpr uint32_t kSidBase = 0xD400;
+  static constexpr uint32_t kSidWindowSize = 0x400;  // $D400-$D7FF
+  uint8_t ReadMemory(uint32_t address) {
+    address &= 0xFFFF;
+    // Tunes poll $DD0D to acknowledge an interrupt; reading it must clear it.
+    if (address == kCiaInterruptControl) memory[address] = 0;
+    return memory[address];
+  }
+  void WriteMemory(uint32_t address, uint32_t value) {
+    address &= 0xFFFF;
+    memory[address] = static_cast<uint8_t>(value);
+    if (address - kSidBase < kSidWindowSize) WriteSidWindow(address, static_cast<uint8_t>(value));
+  }
+  void WriteSidWindow(uint32_t address, uint8_t byte);
   void WriteSidRegister(uint32_t reg, uint8_t value);
 
   // Synthesis (sid_synthesis.cpp). sampleOutput is the sample channel's output

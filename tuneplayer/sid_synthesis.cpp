@@ -42,7 +42,7 @@ inline uint8_t NoiseOutput(uint32_t s) {
 
 // One voice for one value: phase, sync, waveform and envelope. Returns the
 // 8-bit waveform value.
-inline uint32_t ClockVoice(SidOscillator& o, const SidOscillator& ref) {
+[[gnu::always_inline]] inline uint32_t ClockVoice(SidOscillator& o, const SidOscillator& ref) {
   const uint8_t control = o.control;
   uint32_t phase = (o.phase + o.step) & kPhaseMask;
   if (control & 0x08) {
