@@ -40,6 +40,11 @@ inline uint8_t NoiseOutput(uint32_t s) {
                               ((s >> 3) & 0x02) | ((s >> 2) & 0x01));
 }
 
+inline uint32_t NextNoiseShift(uint32_t s) { return (s << 1) | (((s >> 22) ^ (s >> 17)) & 1); }
+
+// Step 8: what a voice adds to its sum, from its waveform and envelope.
+inline int32_t VoiceLevel(uint32_t w, int32_t envelope) { return (int32_t(w) - 128) * envelope >> 22; }
+
 // One voice for one value: phase, sync, waveform and envelope. Returns the
 // 8-bit waveform value.
 [[gnu::always_inline]] inline uint32_t ClockVoice(SidOscillator& o, const SidOscillator& ref) {
@@ -67,7 +72,7 @@ inline uint8_t NoiseOutput(uint32_t s) {
   if ((phase >> 23) != o.noiseClock) {
     const uint32_t s = o.noiseShift;
     o.noiseClock = phase >> 23;
-    o.noiseShift = (s << 1) | (((s >> 22) ^ (s >> 17)) & 1);
+    o.noiseShift = NextNoiseShift(s);
     o.noiseOutput = NoiseOutput(o.noiseShift);
   }
   if (control & 0x80) w &= o.noiseOutput;
@@ -140,8 +145,6 @@ EnvelopeRun NextEnvelopeRun(const SidOscillator& o, int32_t limit) {
   }
 }
 
-inline uint32_t NextNoiseShift(uint32_t s) { return (s << 1) | (((s >> 22) ^ (s >> 17)) & 1); }
-
 // Step 5 when nothing listens to the noise output within a run: the steps are
 // counted and taken at the end. Valid for steps below 2^23, where the phase
 // crosses at most one multiple of 2^23 per value.
@@ -195,7 +198,7 @@ void WaveRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
       w &= noiseOutput | noiseOff;
     }
     env += delta;
-    if (kHeard) sum[k] += (int32_t(w) - 128) * env >> 22;
+    if (kHeard) sum[k] += VoiceLevel(w, env);
   }
   o.phase = phase;
   o.envelope = env;
@@ -226,7 +229,7 @@ void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
     // Nothing changes from value to value but the phase, a closed form: the
     // voice is not heard, or it sounds w = 255 at a steady envelope.
     if (sum) {
-      const int32_t s = 127 * o.envelope >> 22;
+      const int32_t s = VoiceLevel(255, o.envelope);
       for (int32_t k = 0; k < n; ++k) sum[k] += s;
     }
     o.phase = (startPhase + uint32_t(n) * step) & kPhaseMask;
@@ -253,7 +256,7 @@ void RenderVoice(SidOscillator& o, int32_t* sum, int32_t count) {
     }
     if (i < count) {
       const uint32_t w = ClockVoice(o, o);  // no sync or ring: the reference is not looked at
-      if (sum) sum[i] += (int32_t(w) - 128) * o.envelope >> 22;
+      if (sum) sum[i] += VoiceLevel(w, o.envelope);
       ++i;
     }
   }
@@ -282,7 +285,7 @@ void RenderLinkedVoice(SidOscillator& o, uint32_t refStep, const uint32_t* refPh
     ref.phase = refPhases[i];
     const uint32_t w = ClockVoice(o, ref);
     phases[i + 1] = o.phase;
-    if (sum) sum[i] += (int32_t(w) - 128) * o.envelope >> 22;
+    if (sum) sum[i] += VoiceLevel(w, o.envelope);
   }
 }
 
@@ -357,15 +360,15 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
 
     // Steps 1-2: the voices, summed into the direct sum and the filter input.
     if (Linked(voice[0]) && Linked(voice[1]) && Linked(voice[2])) {
+      const auto add = [&](int v, uint32_t w, int32_t i) {
+        if (v == 2 && !voice3On) return;
+        (voice[v].filtered ? filterInput : directSum)[i] += VoiceLevel(w, voice[v].envelope);
+      };
       for (int32_t i = 0; i < n; ++i) {
-        for (int v = 0; v < 3; ++v) {
-          SidOscillator& o = voice[v];
-          // Voice 0 syncs to voice 2 as it stood after the previous value.
-          const uint32_t w = ClockVoice(o, voice[v == 0 ? 2 : v - 1]);
-          if (v == 2 && !voice3On) continue;
-          const int32_t s = (int32_t(w) - 128) * o.envelope >> 22;
-          (o.filtered ? filterInput : directSum)[i] += s;
-        }
+        // Voice 0 syncs to voice 2 as it stood after the previous value.
+        add(0, ClockVoice(voice[0], voice[2]), i);
+        add(1, ClockVoice(voice[1], voice[0]), i);
+        add(2, ClockVoice(voice[2], voice[1]), i);
       }
     } else {
       // Each voice on its own over the block, starting after one without sync
