@@ -145,6 +145,13 @@ EnvelopeRun NextEnvelopeRun(const SidOscillator& o, int32_t limit) {
   }
 }
 
+// k steps of the shift register at once, k from 0 to 18: up to 18 steps,
+// every feedback bit (old bits 22 and 17) still comes from the starting value.
+inline uint32_t SkipNoiseShift(uint32_t s, uint32_t k) {
+  const uint32_t feedback = ((s >> (23 - k)) ^ (s >> (18 - k))) & ((1u << k) - 1);
+  return (s << k) | feedback;
+}
+
 // Step 5 when nothing listens to the noise output within a run: the steps are
 // counted and taken at the end. Valid for steps below 2^23, where the phase
 // crosses at most one multiple of 2^23 per value.
@@ -155,7 +162,8 @@ void CountNoiseSteps(SidOscillator& o, uint32_t startPhase, uint32_t step, int32
   steps += static_cast<uint32_t>((last >> 23) - (first >> 23));
   if (steps == 0) return;
   uint32_t s = o.noiseShift;
-  while (steps-- > 0) s = NextNoiseShift(s);
+  for (; steps >= 18; steps -= 18) s = SkipNoiseShift(s, 18);
+  s = SkipNoiseShift(s, steps);
   o.noiseShift = s;
   o.noiseClock = static_cast<uint32_t>(last & kPhaseMask) >> 23;
   o.noiseOutput = NoiseOutput(s);
