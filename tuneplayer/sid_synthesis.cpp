@@ -169,12 +169,20 @@ void CountNoiseSteps(SidOscillator& o, uint32_t startPhase, uint32_t step, int32
   o.noiseOutput = NoiseOutput(s);
 }
 
+// The voice loops vectorise; on x86-64 they get an AVX2 copy as well, twice
+// as wide, picked once when the program loads.
+#if defined(__x86_64__) && defined(__linux__)
+#define VOICE_LOOP_TARGETS __attribute__((target_clones("avx2", "default")))
+#else
+#define VOICE_LOOP_TARGETS
+#endif
+
 // Steps 1-8 of ClockVoice for one envelope run of a voice without sync or
 // ring, the phase and envelope in registers. kNoiseEachValue steps the noise
 // register value by value (heard, or a step of 2^23 and more); otherwise the
 // caller counts the steps. kHeard adds each contribution to sum.
 template <bool kNoiseEachValue, bool kHeard>
-void WaveRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
+[[gnu::always_inline]] inline void WaveRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
   const uint8_t control = o.control;
   // Waveform bits not set leave 255 in their AND (step 6).
   const uint32_t triangleOff = (control & 0x10) ? 0 : 255;
@@ -220,7 +228,7 @@ void WaveRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
 // One envelope run of a voice without sync or ring, adding to sum (none when
 // sum is null: voice 3 switched off). step is 0 while the test bit holds the
 // phase.
-void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
+VOICE_LOOP_TARGETS void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
   const int32_t n = run.length;
   const uint32_t startPhase = o.phase;
   if ((sum && (o.control & 0x80)) || step >= (1u << 23)) {
