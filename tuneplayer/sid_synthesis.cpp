@@ -305,6 +305,98 @@ void RenderLinkedVoice(SidOscillator& o, uint32_t refStep, const uint32_t* refPh
   }
 }
 
+
+// Per-value steps 1-2 for a block: the voices, summed into the direct sum and
+// the filter input (both zeroed by the caller; filterInput untouched when
+// nothing is routed to it).
+void RenderVoices(SidMachine& m, SidOscillator (&voice)[3], bool voice3On, int32_t n) {
+  const auto sumOf = [&](int v) -> int32_t* {
+    if (v == 2 && !voice3On) return nullptr;
+    return voice[v].filtered ? m.filterInput : m.directSum;
+  };
+  if (Linked(voice[0]) && Linked(voice[1]) && Linked(voice[2])) {
+    for (int32_t i = 0; i < n; ++i) {
+      // Voice 0 syncs to voice 2 as it stood after the previous value.
+      const uint32_t w[3] = {ClockVoice(voice[0], voice[2]), ClockVoice(voice[1], voice[0]),
+                             ClockVoice(voice[2], voice[1])};
+      for (int v = 0; v < 3; ++v) {
+        if (int32_t* sum = sumOf(v)) sum[i] += VoiceLevel(w[v], voice[v].envelope);
+      }
+    }
+    return;
+  }
+  // Each voice on its own over the block, starting after one without sync or
+  // ring so that every reference is done before the voice that needs its phases.
+  const int first = !Linked(voice[0]) ? 0 : !Linked(voice[1]) ? 1 : 2;
+  for (int k = 0; k < 3; ++k) {
+    const int v = (first + k) % 3;
+    SidOscillator& o = voice[v];
+    uint32_t* phases = m.phaseHistory[k & 1];
+    if (Linked(o)) {
+      // Voice 0 sees voice 2 as it stood after the previous value, the others
+      // their reference after the same value.
+      const uint32_t* refPhases = m.phaseHistory[(k + 1) & 1] + (v == 0 ? 0 : 1);
+      RenderLinkedVoice(o, voice[(v + 2) % 3].step, refPhases, phases, sumOf(v), n);
+    } else {
+      if (Linked(voice[(v + 1) % 3])) RecordFreePhases(o, phases, n);
+      RenderVoice(o, sumOf(v), n);
+    }
+  }
+}
+
+// Per-value steps 3-4 for a block: the filter over the filter input, the
+// mix and the volume.
+void FilterAndMix(const SidMachine& m, int16_t* out, int32_t n, int32_t& bandState, int32_t& lowState) {
+  const SidFilter& f = m.filter;
+  const uint32_t coef = static_cast<uint32_t>(f.coefficient >> 8);
+  const uint32_t damping = static_cast<uint32_t>(f.damping);
+  const int32_t lowMask = f.lowOn ? -1 : 0, bandMask = f.bandOn ? -1 : 0, highMask = f.highOn ? -1 : 0;
+  int32_t band = bandState;
+  int32_t low = lowState;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t high = Wrap32(Bits(m.filterInput[i]) * 65536 - Bits(band >> 8) * damping - Bits(low));
+    band = Wrap32(Bits(band) + Bits(high >> 8) * coef);
+    low = Wrap32(Bits(low) + Bits(band >> 8) * coef);
+    const int32_t mixed =
+        m.directSum[i] + ((low >> 16) & lowMask) + ((band >> 16) & bandMask) + ((high >> 16) & highMask);
+    out[i] = static_cast<int16_t>(mixed * f.volume);
+  }
+  bandState = band;
+  lowState = low;
+}
+
+// Per-value steps 5-6 for a block: the sample channel on top of the values.
+// Only a bus write switches it on, and once its condition fails it stays
+// failed for the rest of the call.
+void AddSampleChannel(SidMachine& m, int16_t* out, int32_t n, int32_t sampleStep, int32_t& sampleValue) {
+  for (int32_t i = 0; i < n && m.sampleActive != 0 && m.sampleStart <= m.samplePos && m.samplePos < m.sampleEnd;
+       ++i) {
+    out[i] = static_cast<int16_t>(out[i] + sampleValue);
+    if (sampleStep == 0) continue;
+    m.sampleClock += sampleStep;
+    if (m.sampleClock <= m.mixFrequency) continue;
+    m.sampleClock %= m.mixFrequency;
+    if (m.sampleOrder == 0) {
+      if (++m.sampleNibble == 2) {
+        m.sampleNibble = 0;
+        ++m.samplePos;
+      }
+    } else if (--m.sampleNibble < 0) {
+      m.sampleNibble = 1;
+      ++m.samplePos;
+    }
+    // At the end a nonzero count sends the channel back to its repeat
+    // address; the pass that uses the count up switches it off.
+    if (m.sampleRepeats != 0 && m.samplePos >= m.sampleEnd) {
+      m.samplePos = m.sampleRepeatAddr;
+      if (--m.sampleRepeats == 0) m.sampleActive = 0;
+    }
+    const uint8_t byte = m.memory[m.samplePos & 0xFFFF];
+    const int32_t nibble = m.sampleNibble == 1 ? byte >> 4 : byte & 15;
+    sampleValue = (nibble - 7) * 1024;
+  }
+}
+
 }  // namespace
 
 void SidMachine::SetMixFrequency(int32_t frequency) {
@@ -353,11 +445,8 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
 
   // Voice state lives in locals for the whole call and goes back at its end.
   SidOscillator voice[3] = {osc[0], osc[1], osc[2]};
-  const uint32_t coef = static_cast<uint32_t>(filter.coefficient >> 8);
-  const uint32_t damping = static_cast<uint32_t>(filter.damping);
-  const int32_t volume = filter.volume;
-  const bool lowOn = filter.lowOn, bandOn = filter.bandOn, highOn = filter.highOn;
   const bool voice3On = filter.voice3On;
+  const int32_t volume = filter.volume;
   bool routed = false;
   for (int v = 0; v < 3; ++v) routed |= voice[v].filtered && (v < 2 || voice3On);
   int32_t band = filter.band;
@@ -366,6 +455,8 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
   // A period of 0 holds the channel where it is instead of dividing by it.
   const int32_t sampleStep = samplePeriod != 0 ? kSampleClockRate / samplePeriod : 0;
 
+  // The per-value order, a block at a time: each voice over the block, then
+  // the filter and mix over it, then the sample channel.
   for (int32_t done = 0; done < count; done += kRenderBlock) {
     const int32_t n = std::min(kRenderBlock, count - done);
     int16_t* const block = out + done;
@@ -373,85 +464,13 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
     const bool filterIdle = !routed && band == 0 && low == 0;
     std::fill_n(directSum, n, 0);
     if (!filterIdle) std::fill_n(filterInput, n, 0);
-
-    // Steps 1-2: the voices, summed into the direct sum and the filter input.
-    if (Linked(voice[0]) && Linked(voice[1]) && Linked(voice[2])) {
-      const auto add = [&](int v, uint32_t w, int32_t i) {
-        if (v == 2 && !voice3On) return;
-        (voice[v].filtered ? filterInput : directSum)[i] += VoiceLevel(w, voice[v].envelope);
-      };
-      for (int32_t i = 0; i < n; ++i) {
-        // Voice 0 syncs to voice 2 as it stood after the previous value.
-        add(0, ClockVoice(voice[0], voice[2]), i);
-        add(1, ClockVoice(voice[1], voice[0]), i);
-        add(2, ClockVoice(voice[2], voice[1]), i);
-      }
-    } else {
-      // Each voice on its own over the block, starting after one without sync
-      // or ring so that every reference is done before the voice that needs
-      // its phases.
-      const int first = !Linked(voice[0]) ? 0 : !Linked(voice[1]) ? 1 : 2;
-      for (int k = 0; k < 3; ++k) {
-        const int v = (first + k) % 3;
-        SidOscillator& o = voice[v];
-        int32_t* sum = v == 2 && !voice3On ? nullptr : o.filtered ? filterInput : directSum;
-        uint32_t* phases = phaseHistory[k & 1];
-        if (Linked(o)) {
-          // Voice 0 sees voice 2 as it stood after the previous value, the
-          // others their reference after the same value.
-          const uint32_t* refPhases = phaseHistory[(k + 1) & 1] + (v == 0 ? 0 : 1);
-          RenderLinkedVoice(o, voice[(v + 2) % 3].step, refPhases, phases, sum, n);
-        } else {
-          if (Linked(voice[(v + 1) % 3])) RecordFreePhases(o, phases, n);
-          RenderVoice(o, sum, n);
-        }
-      }
-    }
-
-    // Steps 3-4: filter, mix and volume.
+    RenderVoices(*this, voice, voice3On, n);
     if (filterIdle) {
       for (int32_t i = 0; i < n; ++i) block[i] = static_cast<int16_t>(directSum[i] * volume);
     } else {
-      const int32_t lowMask = lowOn ? -1 : 0, bandMask = bandOn ? -1 : 0, highMask = highOn ? -1 : 0;
-      for (int32_t i = 0; i < n; ++i) {
-        const int32_t high = Wrap32(Bits(filterInput[i]) * 65536 - Bits(band >> 8) * damping - Bits(low));
-        band = Wrap32(Bits(band) + Bits(high >> 8) * coef);
-        low = Wrap32(Bits(low) + Bits(band >> 8) * coef);
-        const int32_t mixed =
-            directSum[i] + ((low >> 16) & lowMask) + ((band >> 16) & bandMask) + ((high >> 16) & highMask);
-        block[i] = static_cast<int16_t>(mixed * volume);
-      }
+      FilterAndMix(*this, block, n, band, low);
     }
-
-    // Steps 5-6: the sample channel. Only a bus write switches it on, and once
-    // its condition fails it stays failed for the rest of the call.
-    for (int32_t i = 0; i < n && sampleActive != 0 && sampleStart <= samplePos && samplePos < sampleEnd; ++i) {
-      block[i] = static_cast<int16_t>(block[i] + sampleValue);
-      if (sampleStep != 0) {
-        sampleClock += sampleStep;
-        if (sampleClock > mixFrequency) {
-          sampleClock %= mixFrequency;
-          if (sampleOrder == 0) {
-            if (++sampleNibble == 2) {
-              sampleNibble = 0;
-              ++samplePos;
-            }
-          } else if (--sampleNibble < 0) {
-            sampleNibble = 1;
-            ++samplePos;
-          }
-          // At the end a nonzero count sends the channel back to its repeat
-          // address; the pass that uses the count up switches it off.
-          if (sampleRepeats != 0 && samplePos >= sampleEnd) {
-            samplePos = sampleRepeatAddr;
-            if (--sampleRepeats == 0) sampleActive = 0;
-          }
-          const uint8_t byte = memory[samplePos & 0xFFFF];
-          const int32_t nibble = sampleNibble == 1 ? byte >> 4 : byte & 15;
-          sampleValue = (nibble - 7) * 1024;
-        }
-      }
-    }
+    AddSampleChannel(*this, block, n, sampleStep, sampleValue);
   }
 
   for (int v = 0; v < 3; ++v) osc[v] = voice[v];
