@@ -2,6 +2,12 @@
 // ring, four-phase envelope), a state-variable filter, master volume and the
 // 4-bit sample channel. Integer arithmetic only in the per-value loop.
 //
+// ClockVoice is the per-value order of one voice, its voice steps numbered 1-8;
+// Render follows the per-value order a block at a time (voices, filter and
+// mix, sample channel), and the block forms of the voice steps say which
+// steps they stand for. Every block form gives exactly the values the
+// per-value order gives.
+//
 // Scales: phase 28 bits, waveform 8 bits (128 centre), envelope 24 bits,
 // filter integrators and coefficient 16.16, damping 8.8.
 #include "tuneplayer/sid_machine.h"
@@ -42,23 +48,25 @@ inline uint8_t NoiseOutput(uint32_t s) {
 
 inline uint32_t NextNoiseShift(uint32_t s) { return (s << 1) | (((s >> 22) ^ (s >> 17)) & 1); }
 
-// Step 8: what a voice adds to its sum, from its waveform and envelope.
+// Voice step 8: what a voice adds to its sum, from its waveform and envelope.
 inline int32_t VoiceLevel(uint32_t w, int32_t envelope) { return (int32_t(w) - 128) * envelope >> 22; }
 
 // One voice for one value: phase, sync, waveform and envelope. Returns the
-// 8-bit waveform value.
+// 8-bit waveform value; voice step 8 (VoiceLevel) is the caller's.
 [[gnu::always_inline]] inline uint32_t ClockVoice(SidOscillator& o, const SidOscillator& ref) {
   const uint8_t control = o.control;
+  // 1. Phase; the test bit holds it and the noise register at their start.
   uint32_t phase = (o.phase + o.step) & kPhaseMask;
   if (control & 0x08) {
     phase = 0;
     o.noiseClock = 0;
     o.noiseShift = kNoiseSeed;
   }
-  // The reference wrapped in its last step exactly when its phase is below its step.
+  // 2. Sync: the reference wrapped in its last step exactly when its phase is below its step.
   if ((control & 0x02) && ref.phase < ref.step) phase = (ref.phase * o.step) / ref.step;
   o.phase = phase;
 
+  // 3-6. Triangle (ring-modulated), sawtooth, pulse and noise, ANDed into w.
   uint32_t w = 255;
   if (control & 0x10) {
     uint32_t t = (phase >> 19) & 0xFF;
@@ -68,7 +76,7 @@ inline int32_t VoiceLevel(uint32_t w, int32_t envelope) { return (int32_t(w) - 1
   }
   if (control & 0x20) w &= phase >> 20;
   if (control & 0x40) w &= phase <= o.pulseLevel ? 255u : 0u;
-  // The shift register steps whenever the phase crosses a multiple of 2^23.
+  // 5. The shift register steps whenever the phase crosses a multiple of 2^23.
   if ((phase >> 23) != o.noiseClock) {
     const uint32_t s = o.noiseShift;
     o.noiseClock = phase >> 23;
@@ -77,6 +85,7 @@ inline int32_t VoiceLevel(uint32_t w, int32_t envelope) { return (int32_t(w) - 1
   }
   if (control & 0x80) w &= o.noiseOutput;
 
+  // 7. Envelope, by the gate.
   int32_t env = o.envelope;
   if (control & 0x01) {
     const int32_t sustainLevel = o.sustain << 16;
@@ -112,8 +121,7 @@ inline int32_t VoiceLevel(uint32_t w, int32_t envelope) { return (int32_t(w) - 1
   return w;
 }
 
-
-// Step 7's envelope as runs: the values from now on over which the envelope
+// Voice step 7's envelope as runs: the values from now on over which the envelope
 // moves by a fixed delta without a change of envelopePhase. A transition value
 // ends each run and goes through ClockVoice. Steady states (sustain reached,
 // released to the floor) run to the limit with delta 0.
@@ -152,7 +160,7 @@ inline uint32_t SkipNoiseShift(uint32_t s, uint32_t k) {
   return (s << k) | feedback;
 }
 
-// Step 5 when nothing listens to the noise output within a run: the steps are
+// Voice step 5 when nothing listens to the noise output within a run: the steps are
 // counted and taken at the end. Valid for steps below 2^23, where the phase
 // crosses at most one multiple of 2^23 per value.
 void CountNoiseSteps(SidOscillator& o, uint32_t startPhase, uint32_t step, int32_t n) {
@@ -177,14 +185,14 @@ void CountNoiseSteps(SidOscillator& o, uint32_t startPhase, uint32_t step, int32
 #define VOICE_LOOP_TARGETS
 #endif
 
-// Steps 1-8 of ClockVoice for one envelope run of a voice without sync or
+// Voice steps 1 and 3-8 for one envelope run of a voice without sync or
 // ring, the phase and envelope in registers. kNoiseEachValue steps the noise
 // register value by value (heard, or a step of 2^23 and more); otherwise the
 // caller counts the steps. kHeard adds each contribution to sum.
 template <bool kNoiseEachValue, bool kHeard>
 [[gnu::always_inline]] inline void WaveRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
   const uint8_t control = o.control;
-  // Waveform bits not set leave 255 in their AND (step 6).
+  // Waveform bits not set leave 255 in their AND (voice step 6).
   const uint32_t triangleOff = (control & 0x10) ? 0 : 255;
   const uint32_t sawOff = (control & 0x20) ? 0 : 255;
   const uint32_t pulseOff = (control & 0x40) ? 0 : 255;
@@ -258,7 +266,7 @@ VOICE_LOOP_TARGETS void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun ru
 // envelope runs, each ended by one value through ClockVoice.
 void RenderVoice(SidOscillator& o, int32_t* sum, int32_t count) {
   uint32_t step = o.step;
-  if (o.control & 0x08) {  // step 1's test bit, done once: it holds everything at its start
+  if (o.control & 0x08) {  // voice step 1's test bit, done once: it holds everything at its start
     o.phase = 0;
     o.noiseClock = 0;
     o.noiseShift = kNoiseSeed;
