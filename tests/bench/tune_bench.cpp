@@ -1,6 +1,5 @@
 // Tune playback throughput as a multiple of real time (88,200 values a second):
-// one play call plus one 50 Hz frame of Render per iteration; each real tune
-// and the built-in tune as the stream callback plays them; and what a play
+// one play call plus one 50 Hz frame of Render per iteration; and what a play
 // routine that never returns costs per frame under the play step bound.
 #include <benchmark/benchmark.h>
 
@@ -12,24 +11,11 @@
 #include <vector>
 
 #include "tuneplayer/sid_machine.h"
-#include "tuneplayer/sid_player.h"
 
 namespace {
 
 constexpr double kValuesPerSecond = 88200.0;
 constexpr int32_t kFrameValues = 1764;
-constexpr uint32_t kRequestBytes = 4096;
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void SetRealTime(benchmark::State& state, int64_t values) {
-  state.SetItemsProcessed(values);
-  state.counters["x_realtime"] =
-      benchmark::Counter(double(values) / kValuesPerSecond, benchmark::Counter::kIsRate);
-}
 
 struct LoadedTune {
   std::unique_ptr<SidMachine> machine = std::make_unique<SidMachine>();
@@ -37,7 +23,8 @@ struct LoadedTune {
 };
 
 LoadedTune Load(const std::string& path) {
-  const std::vector<uint8_t> file = ReadFile(path);
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   LoadedTune t;
   t.machine->ResetMachine();
   uint16_t init;
@@ -65,29 +52,14 @@ void PlayAndRender(benchmark::State& state, const std::string& path) {
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
-  SetRealTime(state, state.iterations() * kFrameValues);
+  state.SetItemsProcessed(state.iterations() * kFrameValues);
+  state.counters["x_realtime"] = benchmark::Counter(
+      double(state.iterations()) * kFrameValues / kValuesPerSecond, benchmark::Counter::kIsRate);
 }
 
 void BM_TestTunePlayAndRender(benchmark::State& state) { PlayAndRender(state, CORVINEL_TEST_TUNE); }
-
-// Song 0 through the stream callback in 4,096-byte requests, as it is heard.
-void StreamTune(benchmark::State& state, const std::string& path) {
-  const std::vector<uint8_t> tune = ReadFile(path);
-  SIDBASS* player = SidBassCreate();
-  if (SidLoadTune(player, tune.data(), static_cast<int32_t>(tune.size())) == 0) {
-    state.SkipWithError("tune refused");
-    SidFree(player);
-    return;
-  }
-  SidStartSong(player, 0);
-  std::vector<int16_t> buffer(kRequestBytes / 2);
-  for (auto _ : state) {
-    SidBassStreamProc(0, buffer.data(), kRequestBytes, player);
-    benchmark::DoNotOptimize(buffer.data());
-    benchmark::ClobberMemory();
-  }
-  SidFree(player);
-  SetRealTime(state, state.iterations() * int64_t(kRequestBytes / 2));
+void BM_RealTunePlayAndRender(benchmark::State& state) {
+  PlayAndRender(state, std::string(CORVINEL_TESTDATA) + "/psid/Young_Ones.sid");
 }
 
 // JMP * as the play routine: each frame runs the whole step bound.
@@ -103,11 +75,5 @@ void BM_EndlessPlayRoutine(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_TestTunePlayAndRender);
-#define REAL_TUNE(name) BENCHMARK_CAPTURE(StreamTune, name, std::string(CORVINEL_TESTDATA) + "/psid/" #name ".sid")
-REAL_TUNE(Calypso);
-REAL_TUNE(Commando);
-REAL_TUNE(Mission_X);
-REAL_TUNE(Street_Hawk);
-REAL_TUNE(Young_Ones);
-BENCHMARK_CAPTURE(StreamTune, Remark_Music, std::string(CORVINEL_BUILTIN_TUNE));
+BENCHMARK(BM_RealTunePlayAndRender);
 BENCHMARK(BM_EndlessPlayRoutine)->Unit(benchmark::kMillisecond);
