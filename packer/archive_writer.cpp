@@ -64,7 +64,7 @@ std::vector<ArchiveEntry> DiskEntries(const GameEntry& entry) {
       const std::string& path = entry.diskPaths[i];
       if (path.empty()) continue;
       disks.push_back({path, entry.title + " [" + std::to_string(i + 1) + "]." +
-                                 LowerAscii(FileExtension(path))});
+                                 LowerLatin1(FileExtension(path))});
     }
   } else if (!entry.diskPaths[0].empty()) {
     disks.push_back({entry.diskPaths[0], entry.title + "." + FileExtension(entry.diskPaths[0])});

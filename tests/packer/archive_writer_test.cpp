@@ -158,6 +158,9 @@ TEST_F(CreateGameArchiveTest, TakesTheExtensionAfterTheLastDotOfTheFileName) {
       {"game", "Foo [1].", "Foo."},
       {"my.folder/game", "Foo [1].", "Foo."},
       {"game.", "Foo [1].", "Foo."},
+      // Latin-1 letters lower-case too; the multiplication sign is none. Names are stored 8-bit.
+      {"game.D\xC3\x96", "Foo [1].d\xF6", "Foo.D\xD6"},
+      {"game.\xC3\x80\xC3\x97\xC3\x9E\xC3\x9F", "Foo [1].\xE0\xD7\xFE\xDF", "Foo.\xC0\xD7\xDE\xDF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
