@@ -221,6 +221,14 @@ TEST_F(TSIDTest, StreamIsReadFromItsPositionAndLeftOpen) {
   EXPECT_EQ(in.tellg(), static_cast<std::streamoff>(data.size()));
 }
 
+TEST_F(TSIDTest, AStreamThatThrowsOnFailureLoadsLikeAnyOther) {
+  const std::vector<uint8_t> tune = MakeTune({.songs = 7});
+  std::istringstream in(std::string(tune.begin(), tune.end()));
+  in.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
+  EXPECT_EQ(TSID::Load(&in), sid);
+  EXPECT_EQ(sid->TrackCount(), 7);
+}
+
 TEST_F(TSIDTest, RefusedDataKeepTheOldStreamUntilATuneIsAccepted) {
   LoadTune();
   const std::string first = std::to_string(LastHandle());
