@@ -2,7 +2,8 @@
 // The emulated machine a tune runs in: a 6502 over a flat 64 KB RAM, the SID's
 // three voices, filter and volume, and a 4-bit sample channel. One plain
 // record; the bus, the synthesis, the processor and the PSID loader are
-// functions over it (sid_bus.cpp, sid_synthesis.cpp, cpu6502.cpp, psid.cpp).
+// functions over it (the bus's plain RAM path below, the rest in sid_bus.cpp,
+// sid_synthesis.cpp, cpu6502.cpp, psid.cpp).
 #include <cstdint>
 
 struct SidVoiceRegs {
