@@ -177,14 +177,6 @@ void CountNoiseSteps(SidOscillator& o, uint32_t startPhase, uint32_t step, int32
   o.noiseOutput = NoiseOutput(s);
 }
 
-// The voice loops vectorise; on x86-64 they get an AVX2 copy as well, twice
-// as wide, picked once when the program loads.
-#if defined(__x86_64__) && defined(__linux__)
-#define VOICE_LOOP_TARGETS __attribute__((target_clones("avx2", "default")))
-#else
-#define VOICE_LOOP_TARGETS
-#endif
-
 // Voice steps 1 and 3-8 for one envelope run of a voice without sync or
 // ring, the phase and envelope in registers. kNoiseEachValue steps the noise
 // register value by value (heard, or a step of 2^23 and more); otherwise the
@@ -236,7 +228,7 @@ template <bool kNoiseEachValue, bool kHeard>
 // One envelope run of a voice without sync or ring, adding to sum (none when
 // sum is null: voice 3 switched off). step is 0 while the test bit holds the
 // phase.
-VOICE_LOOP_TARGETS void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
+[[gnu::always_inline]] inline void VoiceRunBody(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
   const int32_t n = run.length;
   const uint32_t startPhase = o.phase;
   if ((sum && (o.control & 0x80)) || step >= (1u << 23)) {
@@ -260,6 +252,22 @@ VOICE_LOOP_TARGETS void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun ru
     o.envelope += n * run.delta;
   }
   CountNoiseSteps(o, startPhase, step, n);
+}
+
+// The voice loops vectorise; on x86-64 a copy built for AVX2, twice as wide,
+// runs where the processor has it. Chosen per call rather than by the loader
+// (ifunc), which runs before a sanitizer's runtime is up.
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void VoiceRunAvx2(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
+  VoiceRunBody(o, step, run, sum);
+}
+#endif
+
+void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx2")) return VoiceRunAvx2(o, step, run, sum);
+#endif
+  VoiceRunBody(o, step, run, sum);
 }
 
 // A whole block of one voice on its own, used when no voice syncs or rings:
