@@ -1,12 +1,9 @@
-// The memory bus: every address is RAM; writes into $D400-$D7FF also reach
-// the SID register shadow, and a few exact addresses feed the sample channel.
+// The memory bus's slow path: every address is RAM (sid_machine.h); writes
+// into $D400-$D7FF also reach the SID register shadow, and a few exact
+// addresses feed the sample channel.
 #include "tuneplayer/sid_machine.h"
 
 namespace {
-
-constexpr uint32_t kCiaInterruptControl = 0xDD0D;
-constexpr uint32_t kSidBase = 0xD400;
-constexpr uint32_t kSidWindowEnd = 0xD7FF;
 
 // Replaces one byte of a 16-bit latch and keeps the other.
 void SetLatchByte(int32_t& latch, uint8_t value, bool high) {
@@ -15,18 +12,8 @@ void SetLatchByte(int32_t& latch, uint8_t value, bool high) {
 
 }  // namespace
 
-uint8_t SidMachine::ReadMemory(uint32_t address) {
-  address &= 0xFFFF;
-  // Tunes poll $DD0D to acknowledge an interrupt; reading it must clear it.
-  if (address == kCiaInterruptControl) memory[address] = 0;
-  return memory[address];
-}
-
-void SidMachine::WriteMemory(uint32_t address, uint32_t value) {
-  address &= 0xFFFF;
-  const uint8_t byte = static_cast<uint8_t>(value);
-  memory[address] = byte;
-  if (address < kSidBase || address > kSidWindowEnd) return;
+// A write into $D400-$D7FF, already stored in RAM by WriteMemory.
+void SidMachine::WriteSidWindow(uint32_t address, uint8_t byte) {
   WriteSidRegister((address - kSidBase) % 32, byte);
 
   // Sample channel: only these exact addresses, not their mirrors.

@@ -2,7 +2,8 @@
 // The emulated machine a tune runs in: a 6502 over a flat 64 KB RAM, the SID's
 // three voices, filter and volume, and a 4-bit sample channel. One plain
 // record; the bus, the synthesis, the processor and the PSID loader are
-// functions over it (sid_bus.cpp, sid_synthesis.cpp, cpu6502.cpp, psid.cpp).
+// functions over it (the bus's plain RAM path below, the rest in sid_bus.cpp,
+// sid_synthesis.cpp, cpu6502.cpp, psid.cpp).
 #include <cstdint>
 
 struct SidVoiceRegs {
@@ -82,10 +83,31 @@ struct SidMachine {
   uint8_t S;
   uint8_t P;
   uint16_t PC;
+  // Render's scratch for one block: direct sums, filter inputs, and the
+  // phases of a voice that another syncs to or rings with. Kept here, not on
+  // the stack: the audio thread's stack is small.
+  static constexpr int32_t kRenderBlock = 2048;
+  int32_t directSum[kRenderBlock];
+  int32_t filterInput[kRenderBlock];
+  uint32_t phaseHistory[2][kRenderBlock + 1];
 
-  // Memory bus (sid_bus.cpp).
-  uint8_t ReadMemory(uint32_t address);
-  void WriteMemory(uint32_t address, uint32_t value);
+  // Memory bus. Plain RAM is handled here, inline for the processor; writes
+  // into the SID window take the slow path in sid_bus.cpp.
+  static constexpr uint32_t kCiaInterruptControl = 0xDD0D;
+  static constexpr uint32_t kSidBase = 0xD400;
+  static constexpr uint32_t kSidWindowSize = 0x400;  // $D400-$D7FF
+  uint8_t ReadMemory(uint32_t address) {
+    address &= 0xFFFF;
+    // Tunes poll $DD0D to acknowledge an interrupt; reading it must clear it.
+    if (address == kCiaInterruptControl) memory[address] = 0;
+    return memory[address];
+  }
+  void WriteMemory(uint32_t address, uint32_t value) {
+    address &= 0xFFFF;
+    memory[address] = static_cast<uint8_t>(value);
+    if (address - kSidBase < kSidWindowSize) WriteSidWindow(address, static_cast<uint8_t>(value));
+  }
+  void WriteSidWindow(uint32_t address, uint8_t byte);
   void WriteSidRegister(uint32_t reg, uint8_t value);
 
   // Synthesis (sid_synthesis.cpp). sampleOutput is the sample channel's output

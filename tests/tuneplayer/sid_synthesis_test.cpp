@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "tests/tuneplayer/fresh_machine.h"
+#include "tests/tuneplayer/sha256.h"
 
 namespace {
 
@@ -442,6 +445,119 @@ TEST_F(SampleChannel, RepeatAddressInsideTheRange) {
   m->WriteMemory(0xD41D, 0xFE);
   EXPECT_EQ(m->sampleActive, 1);
   EXPECT_EQ(RenderValues(*m, 2, sampleOutput)[1], Nibble(0x9));
+}
+
+}  // namespace
+
+namespace {
+
+// Long renders through every way the synthesis can take a block: voices on
+// their own (envelope runs, noise counted while unheard, steps of 2^23 and
+// more, the test bit), sync and ring against a free voice or all three
+// linked, the filter busy, resting or winding down, voice 3 off, and the
+// sample channel. Each frame writes registers through the bus, then renders.
+// The hashes are of the values as little-endian 16-bit integers, taken from
+// the plain value-by-value rendering.
+struct Frame {
+  std::vector<std::pair<uint16_t, uint8_t>> writes;
+  int32_t count;
+};
+
+struct PathCase {
+  const char* what;
+  std::vector<Frame> frames;
+  const char* sha256;
+};
+
+std::vector<std::pair<uint16_t, uint8_t>> Voice(int v, uint16_t frequency, uint16_t pulse, uint8_t control,
+                                                uint8_t attackDecay, uint8_t sustainRelease) {
+  const uint16_t base = uint16_t(0xD400 + 7 * v);
+  return {{base, uint8_t(frequency)},       {uint16_t(base + 1), uint8_t(frequency >> 8)},
+          {uint16_t(base + 2), uint8_t(pulse)}, {uint16_t(base + 3), uint8_t(pulse >> 8)},
+          {uint16_t(base + 5), attackDecay},   {uint16_t(base + 6), sustainRelease},
+          {uint16_t(base + 4), control}};
+}
+
+std::vector<std::pair<uint16_t, uint8_t>> Join(std::initializer_list<std::vector<std::pair<uint16_t, uint8_t>>> parts) {
+  std::vector<std::pair<uint16_t, uint8_t>> all;
+  for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+TEST(SidSynthesis, EveryRenderPathGivesTheValueByValueResult) {
+  const PathCase cases[] = {
+      {"envelope runs across calls",
+       {{Join({Voice(0, 0x1234, 0x0800, 0x41, 0x59, 0x8A), Voice(1, 0x0456, 0, 0x11, 0x00, 0xF0),
+               Voice(2, 0x2000, 0, 0x21, 0xC3, 0x43)}),
+         3000},
+        {{}, 1764},
+        {{{0xD404, 0x40}, {0xD412, 0x20}}, 2500},
+        {{{0xD404, 0x41}, {0xD406, 0x20}}, 700},
+        {{{0xD40B, 0x10}}, 9000}},
+       "0faf154a5382f8d5be2035738e0e7e1ce8159605245e06af5897ef7ba531a6f1"},
+      {"noise counted while unheard, then heard",
+       {{Join({Voice(0, 0x2345, 0, 0x11, 0x00, 0xF0), Voice(1, 0x8000, 0, 0x21, 0x22, 0xA0),
+               Voice(2, 0x0123, 0, 0x41, 0x11, 0x80)}),
+         4000},
+        {{{0xD404, 0x81}, {0xD40B, 0x81}}, 3000},
+        {{{0xD404, 0x11}}, 5000},
+        {{{0xD404, 0x81}}, 2000}},
+       "019c09da5508d44b8b4b6388d65c4456ae411a1f54a0c2ce1c7bede0ab888aec"},
+      {"steps of 2^23 and more, voice 3 off",
+       {{Join({Voice(0, 0xFFFF, 0, 0x81, 0x00, 0xF0), Voice(1, 0xC000, 0x0400, 0x41, 0x00, 0xF0),
+               Voice(2, 0xFFFF, 0, 0x21, 0x00, 0xF0), {{0xD418, 0x8F}}}),
+         3000},
+        {{{0xD404, 0x11}, {0xD412, 0x81}}, 3000},
+        {{{0xD418, 0x0F}}, 1000}},
+       "1a42a9db855fe3e420963348b8b939d315dd2121027700b14271de3c1b2aae57"},
+      {"test bit held, then released",
+       {{Join({Voice(0, 0x3000, 0, 0x81, 0x00, 0xF0), Voice(1, 0x1000, 0, 0x19, 0x00, 0xF0)}), 1500},
+        {{{0xD404, 0x89}, {0xD40B, 0x29}}, 1500},
+        {{{0xD404, 0x81}, {0xD40B, 0x21}}, 3000}},
+       "efe0e4779160d6fae34a0a458aea7e36de66bc2fddd062a152dce4aeed8bed95"},
+      {"ring and sync against a free voice",
+       {{Join({Voice(0, 0x1000, 0, 0x11, 0x00, 0xF0), Voice(1, 0x0C00, 0, 0x15, 0x00, 0xF0),
+               Voice(2, 0x0500, 0, 0x23, 0x00, 0xF0)}),
+         3000},
+        {{{0xD40B, 0x11}, {0xD404, 0x13}}, 3000},
+        {{{0xD404, 0x11}, {0xD412, 0x21}, {0xD40B, 0x43}}, 3000},
+        {{{0xD40B, 0x41}, {0xD404, 0x17}, {0xD412, 0x29}}, 3000}},
+       "1c29273f619f285f234790c093ca15d37aa7ac446ccd4c6c499c8b631367955a"},
+      {"all three linked, voice 3 off",
+       {{Join({Voice(0, 0x1000, 0x0800, 0x43, 0x00, 0xF0), Voice(1, 0x0C00, 0, 0x15, 0x00, 0xF0),
+               Voice(2, 0x0A44, 0, 0x83, 0x22, 0x55), {{0xD418, 0x8F}}}),
+         4000},
+        {{{0xD418, 0x0F}}, 4000}},
+       "123c5d04da99c6546ec2fd7a2a8f5a8b59f26d66999ee6f545b8dd049fbb1f3b"},
+      {"filter busy, resting, then winding down",
+       {{Join({Voice(0, 0x1000, 0, 0x21, 0x00, 0xF0), Voice(1, 0x2000, 0x0800, 0x41, 0x00, 0xF0),
+               {{0xD415, 0x07}, {0xD416, 0x40}, {0xD417, 0xF3}, {0xD418, 0x7F}}}),
+         4000},
+        {{{0xD417, 0xF0}}, 4000},
+        {{{0xD417, 0x01}, {0xD418, 0x1F}}, 100},
+        {{{0xD417, 0x00}}, 6000}},
+       "3cb1985b7523da9130be832b7a5f62ce7e7dc6efd478e8fab946987ae7a0c9f9"},
+      {"sample channel over several calls",
+       {{Join({Voice(0, 0x1000, 0, 0x11, 0x00, 0xF0),
+               {{0xD41E, 0x00}, {0xD41F, 0x20}, {0xD43D, 0x00}, {0xD43E, 0x24}, {0xD45D, 0x40}, {0xD43F, 0x03},
+                {0xD47F, 0x21}, {0xD41D, 0xFF}}}),
+         3000},
+        {{}, 5000},
+        {{{0xD41D, 0xFD}}, 1000}},
+       "25ec80f587c32a3e7c18214ca5eb66466615a05a6526bedad18796b2c91fcf8d"},
+  };
+  for (const PathCase& c : cases) {
+    auto m = FreshMachine();
+    for (uint32_t a = 0x2000; a < 0x2400; ++a) m->memory[a] = uint8_t(a * 37);
+    int32_t sampleOutput = 0;
+    std::vector<int16_t> values;
+    for (const Frame& f : c.frames) {
+      for (const auto& [address, value] : f.writes) m->WriteMemory(address, value);
+      const std::vector<int16_t> part = RenderValues(*m, f.count, sampleOutput);
+      values.insert(values.end(), part.begin(), part.end());
+    }
+    EXPECT_EQ(Sha256Hex(values.data(), values.size() * sizeof(int16_t)), c.sha256) << c.what;
+  }
 }
 
 }  // namespace
