@@ -3,7 +3,7 @@
 Runs the real program (copied into a scratch folder, which becomes its working
 directory) beside a stand-in x64.exe that records its arguments, on the X
 server in DISPLAY: clicks the floppy and cancels the real file dialog, clicks
-again and picks the archive in it, checks stdout, ./temp/, the cover on screen
+again, types a name that is no file and then the archive's, checks stdout, ./temp/, the cover on screen
 and the game's tune in SDL's disk audio file, then clicks the joystick and
 checks the recorded arguments and that the tune went silent.
 
@@ -159,9 +159,14 @@ def main():
         wait_for("the dialog to close", lambda: visible_windows("^Corvinel$") == [window])
         assert program.poll() is None and lines() == [] and not os.path.exists(os.path.join(work, "temp"))
 
+        # A typed name that is no file leaves the dialog open for another try:
+        # the archive typed next loads.
         dialog = wait_for("the file dialog", dialog_after_click)[0]
         xdotool("windowfocus", "--sync", dialog)
         xdotool("key", "ctrl+l")
+        xdotool("type", "--delay", "20", os.path.join(work, "games", "No Such Game.zip"))
+        xdotool("key", "Return")
+        xdotool("key", "ctrl+l", "ctrl+a")
         xdotool("type", "--delay", "20", archive)
         xdotool("key", "Return")
 
@@ -229,4 +234,5 @@ def main():
     print("ok")
 
 
-main()
+if __name__ == "__main__":
+    main()
