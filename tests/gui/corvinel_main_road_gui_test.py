@@ -15,7 +15,6 @@ import os
 import shutil
 import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
@@ -28,9 +27,8 @@ PANEL_CORNER = (930, 750)  # neither hot area, and under no dialog
 
 def main():
     corvinel = sys.argv[1]
-    work = tempfile.mkdtemp(prefix="corvinel_main_road_")
-    program = None
-    try:
+    with desktop.ProgramRun("corvinel_main_road_", ["stdout.txt"]) as run:
+        work = run.work
         app = os.path.join(work, "app")
         os.makedirs(app)
         shutil.copy2(corvinel, os.path.join(app, "Corvinel"))
@@ -48,8 +46,8 @@ def main():
                    SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(work, "audio.raw"))
         stdout_path = os.path.join(work, "stdout.txt")
         with open(stdout_path, "wb") as stdout:
-            program = subprocess.Popen([os.path.join(app, "Corvinel")], cwd="/", env=env,
-                                       stdout=stdout, stderr=subprocess.STDOUT)
+            program = run.program = subprocess.Popen([os.path.join(app, "Corvinel")], cwd="/", env=env,
+                                                     stdout=stdout, stderr=subprocess.STDOUT)
 
         def others():
             return [w for w in desktop.visible_windows("^Corvinel$") if w != window]
@@ -92,20 +90,6 @@ def main():
 
         desktop.xdotool("key", "Escape")
         assert program.wait(timeout=desktop.DEADLINE) == 0
-        program = None
-    except BaseException:
-        if program is not None:
-            print("Corvinel is", "running" if program.poll() is None else
-                  "gone with code %s" % program.returncode, file=sys.stderr)
-        if os.path.exists(os.path.join(work, "stdout.txt")):
-            with open(os.path.join(work, "stdout.txt"), errors="replace") as text:
-                print("output:", text.read(), file=sys.stderr)
-        raise
-    finally:
-        if program is not None:
-            program.kill()
-            program.wait()
-        shutil.rmtree(work, ignore_errors=True)
     print("ok")
 
 

@@ -5,33 +5,13 @@
 // when the form is clicked, and that click must not act.
 #include <gtest/gtest.h>
 
-#include <fstream>
-
+#include "cratewright_form_places.h"
 #include "gui_driver.h"
 #include "zip_test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr Point kAttachCover{55, 460};
-constexpr Point kAttachSid{55, 490};
-constexpr Point kAttachDisk1{55, 550};
-constexpr Point kAttachDisk2{55, 580};
-constexpr Point kAttachSnapshot{55, 610};
-constexpr Point kCreateArchive{102, 640};
-constexpr Point kResetAll{267, 640};
-constexpr Point kTitleField{190, 13};
-constexpr Point kDisksField{105, 191};
-
-const char* const kFormName = "^Cratewright 0\\.1$";
-const char* const kDialogName = "^Cratewright$";
-const char* const kMessageName = "^Tarnwick Application$";
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 std::string ClickArguments(Point screen) {
   return std::to_string(screen.x) + " " + std::to_string(screen.y);

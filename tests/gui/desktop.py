@@ -7,7 +7,10 @@ and grabs that tell whether a dialog is owned, modal and on top.
 """
 import ctypes
 import os
+import shutil
 import subprocess
+import sys
+import tempfile
 import time
 
 DEADLINE = 30  # seconds for any one condition; the usual wait is far shorter
@@ -20,6 +23,37 @@ LIST_COLUMN = 400
 
 def with_window_manager():
     return os.environ.get("GUI_TEST_WM", "") != ""
+
+
+class ProgramRun:
+    """One run of a program in a scratch folder (work). On a failure the
+    program's state and the named files of the folder go to stderr; the
+    program is stopped and the folder removed either way."""
+
+    def __init__(self, prefix, files_to_show):
+        self.work = tempfile.mkdtemp(prefix=prefix)
+        self.program = None
+        self.files_to_show = files_to_show
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, trace):
+        try:
+            if kind is not None:
+                if self.program is not None:
+                    print("the program is", "running" if self.program.poll() is None else
+                          "gone with code %s" % self.program.returncode, file=sys.stderr)
+                for name in self.files_to_show:
+                    if os.path.exists(os.path.join(self.work, name)):
+                        with open(os.path.join(self.work, name), errors="replace") as text:
+                            print(name + ":", text.read(), file=sys.stderr)
+        finally:
+            if self.program is not None and self.program.poll() is None:
+                self.program.kill()
+                self.program.wait()
+            shutil.rmtree(self.work, ignore_errors=True)
+        return False
 
 
 def prepare_home(home):
@@ -244,5 +278,4 @@ def _command_line(argv):
 
 
 if __name__ == "__main__":
-    import sys
     _command_line(sys.argv[1:])

@@ -14,10 +14,18 @@ read -r display <"$fifo_dir/display"
 rm -rf "$fifo_dir"
 wm=
 wm_home=
+# Asks a child to end; one that lets the request pass (Xvfb may, while it is
+# still setting up a client) is killed after five seconds.
+stop() {
+  kill "$1" 2>/dev/null
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 cleanup() {
-  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null; wait "$wm" 2>/dev/null; fi
-  [ -n "$wm_home" ] && rm -rf "$wm_home"
-  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null
+  if [ -n "$wm" ]; then stop "$wm"; fi
+  if [ -n "$wm_home" ]; then rm -rf "$wm_home"; fi
+  stop "$xvfb"
 }
 trap cleanup EXIT
 if [ -z "$display" ]; then echo "Xvfb did not start" >&2; exit 1; fi
