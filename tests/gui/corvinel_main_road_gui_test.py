@@ -7,7 +7,7 @@ named to sort before it that the dialog must not list, and no subfolder: a
 dialog that lists everything would pick the note. Each box and dialog must
 name the loader's window as its owner, be modal, leave pointer and keyboard
 free of grabs, and stay above the loader when the loader is clicked; that
-click must not act once the box is gone.
+click, and a close request meanwhile, must not act once the box is gone.
 
 usage: corvinel_main_road_gui_test.py PATH_TO_CORVINEL
 """
@@ -60,11 +60,14 @@ def main():
         box = desktop.wait_for("the message box", others)[0]
         desktop.check_owned(box, window, always_on_top=True)
         desktop.click_owner_and_check_on_top(box, window, *JOYSTICK)
+        # Nor does the loader take its close box meanwhile.
+        desktop.request_close(window)
         desktop.click_ok(box)
         desktop.wait_for("the message box to close", lambda: not others())
 
-        # The click on the loader while the box was open is gone: what comes
-        # now is the file dialog, not a second box.
+        # The click on the loader while the box was open is gone, and so is
+        # the close request: what comes now is the file dialog, not a second
+        # box or the end.
         desktop.click(*desktop.point_in(window, *FLOPPY))
         dialogs = desktop.wait_for("the file dialog", others)
         assert len(dialogs) == 1 and desktop.geometry(dialogs[0])[2] > 500, dialogs

@@ -56,6 +56,7 @@ class CratewrightMainRoad : public testing::Test {
 
   // With a dialog open: it names the form, is modal, and stays above the form
   // when the form's "Reset all" is clicked, which the form does not take.
+  // What the form keeps afterwards, and that it still runs, shows it.
   void CheckOwnedAndClickTheForm(const std::string& dialog, bool alwaysOnTop) {
     ASSERT_TRUE(Hand("check-owned " + dialog + " " + form + (alwaysOnTop ? " always-on-top" : "")));
     const Point reset = At(kResetAll);
@@ -66,6 +67,8 @@ class CratewrightMainRoad : public testing::Test {
         << "the dialog covers the button";
     ASSERT_TRUE(Hand("click-owner " + dialog + " " + form + " " + std::to_string(kResetAll.x) + " " +
                      std::to_string(kResetAll.y)));
+    // Nor does the form take its close box meanwhile.
+    RequestClose(form);
   }
 
   void Attach(Point button, bool checkOwner = false) {

@@ -221,9 +221,32 @@ def click_owner_and_check_on_top(dialog, owner, x, y):
 _xlib = None
 
 
-def nothing_grabbed():
-    """True when this client can grab the pointer and the keyboard, so no
-    other client holds either."""
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]  # the size of an XEvent
+
+
+def request_close(window):
+    """Asks the window to close, as its close box does (WM_DELETE_WINDOW)."""
+    xlib = _open_xlib()
+    display = xlib.XOpenDisplay(None)
+    assert display, "no X display"
+    try:
+        event = _ClientMessage()
+        event.type = 33  # ClientMessage
+        event.window = int(window)
+        event.message_type = xlib.XInternAtom(display, b"WM_PROTOCOLS", 0)
+        event.format = 32
+        event.data[0] = xlib.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+        xlib.XSendEvent(display, int(window), 0, 0, ctypes.byref(event))
+        xlib.XSync(display, 0)
+    finally:
+        xlib.XCloseDisplay(display)
+
+
+def _open_xlib():
     global _xlib
     if _xlib is None:
         _xlib = ctypes.CDLL("libX11.so.6")
@@ -238,21 +261,32 @@ def nothing_grabbed():
                                         ctypes.c_int, ctypes.c_ulong]
         _xlib.XUngrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
         _xlib.XUngrabKeyboard.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        _xlib.XInternAtom.restype = ctypes.c_ulong
+        _xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        _xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                                     ctypes.c_void_p]
         _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    display = _xlib.XOpenDisplay(None)
+    return _xlib
+
+
+def nothing_grabbed():
+    """True when this client can grab the pointer and the keyboard, so no
+    other client holds either."""
+    xlib = _open_xlib()
+    display = xlib.XOpenDisplay(None)
     assert display, "no X display"
     try:
-        root = _xlib.XDefaultRootWindow(display)
+        root = xlib.XDefaultRootWindow(display)
         grab_success, async_mode = 0, 1
-        pointer = _xlib.XGrabPointer(display, root, 0, 0, async_mode, async_mode, 0, 0, 0)
-        keyboard = _xlib.XGrabKeyboard(display, root, 0, async_mode, async_mode, 0)
-        _xlib.XUngrabPointer(display, 0)
-        _xlib.XUngrabKeyboard(display, 0)
-        _xlib.XSync(display, 0)
+        pointer = xlib.XGrabPointer(display, root, 0, 0, async_mode, async_mode, 0, 0, 0)
+        keyboard = xlib.XGrabKeyboard(display, root, 0, async_mode, async_mode, 0)
+        xlib.XUngrabPointer(display, 0)
+        xlib.XUngrabKeyboard(display, 0)
+        xlib.XSync(display, 0)
         return pointer == grab_success and keyboard == grab_success
     finally:
-        _xlib.XCloseDisplay(display)
+        xlib.XCloseDisplay(display)
 
 
 def _command_line(argv):
