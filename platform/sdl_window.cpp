@@ -34,6 +34,12 @@ int ButtonOf(uint8_t sdlButton) {
   }
 }
 
+// The window's X11 connection and id; false off X11.
+bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -47,7 +53,7 @@ struct SdlWindow::Impl {
   int mouseY = 0;
 
   // Reads the host's events; with dropInput, as a disabled window, only the
-  // pointer position is kept (a close request from outside the window still ends).
+  // pointer position is kept (a quit signal still ends the loop).
   void Pump(bool dropInput = false) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -162,20 +168,14 @@ void SdlWindow::Present() {
 
 unsigned long SdlWindow::NativeId() {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(impl_->window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
-  return info.info.x11.window;
+  return X11Info(impl_->window, info) ? info.info.x11.window : 0;
 }
 
 void SdlWindow::ReturnFromDialog() {
   // The window stood for a disabled owner while the dialog was up: clicks,
   // keys and close requests that reached it meanwhile are dropped. The round
   // trip brings in everything the server sent up to now.
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(impl_->window, &info) && info.subsystem == SDL_SYSWM_X11) {
-    XSync(info.info.x11.display, False);
-  }
+  if (SDL_SysWMinfo info; X11Info(impl_->window, info)) XSync(info.info.x11.display, False);
   impl_->Pump(true);
   impl_->buttonHits.clear();
   impl_->keyHits.clear();
