@@ -1,6 +1,6 @@
 #include "loader/temp_folder.h"
 
 bool StaysInTemp(std::string_view name) {
-  return name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-         name.find("..") == std::string_view::npos;
+  return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos && name != "." &&
+         name != "..";
 }

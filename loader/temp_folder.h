@@ -4,7 +4,8 @@
 
 inline constexpr std::string_view kTempFolder = "./temp/";
 
-// Whether "./temp/" + name names a file inside that folder. A name with a
-// folder separator of either system, or with "..", could reach elsewhere, so
-// the settings that make one are treated as an unsupported load type.
+// Whether "./temp/" + name names a file inside that folder. Only a folder
+// separator of either system, a NUL, or a name that is exactly "." or ".."
+// could reach elsewhere ("Wait..." is a file like any other); the settings
+// that make such a name are treated as an unsupported load type.
 bool StaysInTemp(std::string_view name);

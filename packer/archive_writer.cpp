@@ -1,5 +1,8 @@
 #include "packer/archive_writer.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -18,14 +21,24 @@ bool IsUsableTitle(const std::string& title) {
   return Utf8ToLatin1(title).find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) return false;
+// Writes the bytes to a new file of a unique name in the working directory
+// and returns its path, or "" when it cannot be written. A file named after
+// the title could be the user's own, even one attached to this very archive.
+std::string WriteTemporaryFile(const std::string& bytes) {
+  std::string path = "./cratewright-settings-XXXXXX";
+  const int descriptor = mkstemp(path.data());
+  if (descriptor < 0) return "";
+  FILE* file = fdopen(descriptor, "wb");
+  if (!file) {
+    close(descriptor);
+    std::remove(path.c_str());
+    return "";
+  }
   const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   const bool closed = std::fclose(file) == 0;
-  if (written && closed) return true;
+  if (written && closed) return path;
   std::remove(path.c_str());
-  return false;
+  return "";
 }
 
 // The path as the user reads it: every "./" left out.
@@ -51,7 +64,7 @@ std::vector<ArchiveEntry> DiskEntries(const GameEntry& entry) {
       const std::string& path = entry.diskPaths[i];
       if (path.empty()) continue;
       disks.push_back({path, entry.title + " [" + std::to_string(i + 1) + "]." +
-                                 LowerAscii(FileExtension(path))});
+                                 LowerLatin1(FileExtension(path))});
     }
   } else if (!entry.diskPaths[0].empty()) {
     disks.push_back({entry.diskPaths[0], entry.title + "." + FileExtension(entry.diskPaths[0])});
@@ -59,8 +72,8 @@ std::vector<ArchiveEntry> DiskEntries(const GameEntry& entry) {
   return disks;
 }
 
-std::vector<ArchiveEntry> ArchiveEntries(const GameEntry& entry) {
-  std::vector<ArchiveEntry> entries{{entry.title + ".ini", entry.title + ".ini"}};
+std::vector<ArchiveEntry> ArchiveEntries(const GameEntry& entry, const std::string& settingsSource) {
+  std::vector<ArchiveEntry> entries{{settingsSource, entry.title + ".ini"}};
   for (ArchiveEntry& disk : DiskEntries(entry)) entries.push_back(std::move(disk));
   const ArchiveEntry optional[] = {
       {entry.snapshotPath, entry.title + ".vsf"},
@@ -84,10 +97,11 @@ void CreateGameArchive(const GameEntry& entry, MessageSink& messages) {
     return;
   }
 
-  const std::string settingsPath = entry.title + ".ini";
-  if (!WriteFile(settingsPath, GameSettingsText(entry))) {
-    messages.ShowMessage("The settings file " + settingsPath +
-                         " could not be created in the program's folder, so no package was written.");
+  const std::string settingsPath = WriteTemporaryFile(GameSettingsText(entry));
+  if (settingsPath.empty()) {
+    messages.ShowMessage(
+        "The temporary settings file could not be created in the program's folder, so no package was "
+        "written.");
     return;
   }
 
@@ -104,7 +118,7 @@ void CreateGameArchive(const GameEntry& entry, MessageSink& messages) {
   }
 
   std::vector<std::string> unreadable;
-  for (const ArchiveEntry& file : ArchiveEntries(entry)) {
+  for (const ArchiveEntry& file : ArchiveEntries(entry, settingsPath)) {
     if (!writer.AddFileToDest(file.sourcePath, file.entryName)) unreadable.push_back(file.sourcePath);
   }
   const bool closed = writer.CloseZip("");

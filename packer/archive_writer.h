@@ -22,9 +22,9 @@ std::string FileExtension(const std::string& path);
 // as "<title>.<ext>" with the extension as attached.
 std::vector<ArchiveEntry> DiskEntries(const GameEntry& entry);
 
-// Every entry in archive order; the settings entry comes from the temporary
-// file "<title>.ini" in the working directory.
-std::vector<ArchiveEntry> ArchiveEntries(const GameEntry& entry);
+// Every entry in archive order; the settings entry "<title>.ini" is packed
+// from settingsSource, the temporary file the settings were written to.
+std::vector<ArchiveEntry> ArchiveEntries(const GameEntry& entry, const std::string& settingsSource);
 
 // "./games/" + category + "/" + subcategory + "/" + title + ".zip".
 std::string ArchivePath(const GameEntry& entry);

@@ -339,7 +339,8 @@ struct FltkForm::Impl {
 
   static void Tick(void* data) {
     auto* self = static_cast<Impl*>(data);
-    self->queue.Post({TimerTick, self->timerId, ++self->ticks});
+    self->ticks = NextTickCount(self->ticks);
+    self->queue.Post({TimerTick, self->timerId, self->ticks});
     Fl::repeat_timeout(self->tickSeconds, Tick, data);
   }
   ControlId timerId = 0;

@@ -1,5 +1,7 @@
 #include "platform/gui_events.h"
 
+int32_t NextTickCount(int32_t last) { return static_cast<int32_t>(static_cast<uint32_t>(last) + 1u); }
+
 bool GuiEventQueue::Post(const GuiEvent& event) {
   if (event.kind == TimerTick || event.kind == GadgetAction) {
     for (GuiEvent& waiting : events_) {

@@ -22,6 +22,10 @@ struct GuiEvent {
   bool operator==(const GuiEvent&) const = default;
 };
 
+// The count a timer's next tick carries. It runs for as long as the program
+// does, so after the largest 32-bit value it wraps to the smallest.
+int32_t NextTickCount(int32_t last);
+
 class GuiEventQueue {
  public:
   static constexpr std::size_t kCapacity = 256;

@@ -6,11 +6,24 @@
 
 #include "platform/stream_read.h"
 
+namespace {
+
+// No cover or built-in picture comes near this, and it stays well within what
+// the drawing layer's GL uploads as one texture. The header alone decides, so a
+// small file of zeros claiming a huge picture takes no pixel memory.
+constexpr png_uint_32 kLargestSide = 4096;
+
+}  // namespace
+
 std::shared_ptr<Image> LoadImageFromMemory(std::span<const uint8_t> png, int flags) {
   png_image decoder;
   std::memset(&decoder, 0, sizeof decoder);
   decoder.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&decoder, png.data(), png.size())) return nullptr;
+  if (decoder.width > kLargestSide || decoder.height > kLargestSide) {
+    png_image_free(&decoder);
+    return nullptr;
+  }
   const bool hasAlpha = (decoder.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   decoder.format = PNG_FORMAT_RGBA;
   auto image = std::make_shared<Image>();

@@ -26,7 +26,8 @@ struct Image {
 };
 
 // "incbin::NAME" opens an embedded file, anything else a file by its path.
-// Null when the source is missing or is not a PNG picture.
+// Null when the source is missing or is not a PNG picture, and for a picture
+// wider or taller than 4096 pixels, which is taken for no picture at all.
 std::shared_ptr<Image> LoadImage(std::string_view url, int flags = kImageDefault);
 std::shared_ptr<Image> LoadImageFromMemory(std::span<const uint8_t> png, int flags = kImageDefault);
 

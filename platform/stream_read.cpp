@@ -1,21 +1,24 @@
 #include "platform/stream_read.h"
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "platform/embedded_files.h"
 
 std::optional<std::vector<uint8_t>> ReadWholeStream(std::istream& in) {
-  if (in.bad()) return std::nullopt;
+  // Straight from the stream's buffer: reaching the end is no failure, and the
+  // owner's exception mask and state stay as they were.
+  std::streambuf* buffer = in.rdbuf();
+  if (in.fail() || buffer == nullptr) return std::nullopt;
   std::vector<uint8_t> data;
   char chunk[65536];
-  while (in) {
-    in.read(chunk, sizeof chunk);
-    data.insert(data.end(), chunk, chunk + in.gcount());
+  try {
+    std::streamsize got;
+    while ((got = buffer->sgetn(chunk, sizeof chunk)) > 0) data.insert(data.end(), chunk, chunk + got);
+  } catch (const std::exception&) {
+    return std::nullopt;
   }
-  if (in.bad()) return std::nullopt;
-  // Reaching the end sets eof and fail; the owner keeps a usable stream.
-  in.clear();
   return data;
 }
 

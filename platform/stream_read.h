@@ -8,8 +8,9 @@
 #include <string_view>
 #include <vector>
 
-// nullopt when the stream is broken or fails while it is read. The stream is
-// left open at its end, with the end-of-file state cleared.
+// nullopt when the stream is failed or broken, or its buffer fails while it
+// is read. The stream is left open at its end, its state and exception mask
+// untouched.
 std::optional<std::vector<uint8_t>> ReadWholeStream(std::istream& in);
 
 // nullopt when the file or embedded name is missing or cannot be read.

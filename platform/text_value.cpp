@@ -20,6 +20,18 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
+std::string LowerLatin1(std::string utf8) {
+  utf8 = LowerAscii(std::move(utf8));
+  // U+00C0-U+00DE are C3 80-9E in UTF-8, their lower cases C3 A0-BE.
+  for (size_t i = 0; i + 1 < utf8.size(); ++i) {
+    const auto next = static_cast<unsigned char>(utf8[i + 1]);
+    if (static_cast<unsigned char>(utf8[i]) == 0xC3 && next >= 0x80 && next <= 0x9E && next != 0x97) {
+      utf8[i + 1] = static_cast<char>(next + 0x20);
+    }
+  }
+  return utf8;
+}
+
 int32_t IntegerValue(std::string_view text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;

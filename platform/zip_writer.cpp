@@ -18,11 +18,13 @@ struct FileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
 };
 
-// DOS dates start in 1980; minizip would wrap an earlier year into garbage.
+// DOS dates hold the years 1980 to 2107 in 2-second steps; minizip would
+// wrap a year outside them into garbage, so those are held at the ends.
 tm_zip DosDate(std::time_t modified) {
   std::tm local{};
   localtime_r(&modified, &local);
   if (local.tm_year < 80) return tm_zip{0, 0, 0, 1, 0, 1980};
+  if (local.tm_year > 207) return tm_zip{58, 59, 23, 31, 11, 2107};
   return tm_zip{static_cast<uInt>(local.tm_sec), static_cast<uInt>(local.tm_min),
                 static_cast<uInt>(local.tm_hour), static_cast<uInt>(local.tm_mday),
                 static_cast<uInt>(local.tm_mon), static_cast<uInt>(local.tm_year + 1900)};

@@ -28,10 +28,13 @@ int32_t FrameLength(const SIDBASS& player) {
 }
 
 // Hands out want values (at most kLargestFill), rendering whole frames as
-// needed and keeping the rest for the next request.
-void Serve(SIDBASS& player, int16_t* out, int32_t want) {
+// needed and keeping the rest for the next request. callPlay is cleared once
+// a play call hits the step bound: the request's remaining frames render
+// without calling it again, so a runaway routine costs one bound per request
+// however short its frames, and the main thread never waits longer for it.
+void Serve(SIDBASS& player, int16_t* out, int32_t want, bool& callPlay) {
   while (player.fifoCount < want) {
-    player.machine->CallRoutine(player.playAddress, 0, SidMachine::kPlayStepBound);
+    if (callPlay) callPlay = player.machine->CallRoutine(player.playAddress, 0, SidMachine::kPlayStepBound);
     const int32_t length = FrameLength(player);
     player.machine->Render(player.fifo + player.fifoCount, length, player.sampleOutput);
     player.fifoCount += length;
@@ -106,9 +109,10 @@ uint32_t SidBassStreamProc(uint32_t /*handle*/, void* buffer, uint32_t length, v
     return length;
   }
   // Requests larger than the FIFO can take are served in parts.
+  bool callPlay = true;
   while (want > 0) {
     const auto part = static_cast<int32_t>(std::min<uint32_t>(want, kLargestFill));
-    Serve(player, out, part);
+    Serve(player, out, part, callPlay);
     out += part;
     want -= static_cast<uint32_t>(part);
   }

@@ -28,8 +28,9 @@ class OrbSID {
   char released[32] = {};
   int32_t isPlaying = 0;
   std::unique_ptr<SidMachine> machine;  // none until the first ResetPlayer
-  // The sample channel's output outlives every machine replacement.
-  int32_t sampleOutput = 0;
+  // The sample channel's output value, one for the whole process: it outlives
+  // every machine and every player object that a tune load replaces.
+  static inline int32_t sampleOutput = 0;
 };
 
 class SIDBASS final : OrbSID {

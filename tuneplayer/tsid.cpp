@@ -22,7 +22,7 @@ std::optional<std::vector<uint8_t>> ReadSource(const TuneSource& source) {
       if (*stream != nullptr) return ReadWholeStream(**stream);
     }
   } catch (const std::exception&) {
-    // A stream that throws on failure, or a source too large to hold.
+    // A source too large to hold.
   }
   return std::nullopt;
 }

@@ -41,7 +41,11 @@ const Case kCases[] = {
     // A load type that would name a file outside "./temp/" gives no command.
     {"Foo", 1, "d64/../../../evil", "", "", "", {}},
     {"Foo", 1, "d64\\..\\evil", "", "", "", {}},
-    {"Wait..", 2, "vsf", "", "", "", {}},
+    {"Wait...", 2, "vsf", "", "", R"(x64.exe -autostart "temp\Wait....vsf")",
+     {"x64.exe", "-autostart", "temp/Wait....vsf"}},
+    {".", 1, "", "", "", "", {}},  // "." + "." names the parent folder
+    {"", 1, "", "", "", "", {}},   // "." names the folder itself
+    {"..", 1, "", "", "", R"(x64.exe -autostart "temp\...")", {"x64.exe", "-autostart", "temp/..."}},
 };
 
 TEST(BuildEmulatorCommand, JoinsThePiecesInOrder) {
@@ -64,13 +68,14 @@ TEST(BuildEmulatorCommand, JoinsThePiecesInOrder) {
   }
 }
 
-TEST(StaysInTemp, RefusesFolderSeparatorsAndParentReferences) {
-  EXPECT_TRUE(StaysInTemp("Foo [1].d64"));
-  EXPECT_TRUE(StaysInTemp("Foo."));
-  EXPECT_FALSE(StaysInTemp("Foo./evil"));
-  EXPECT_FALSE(StaysInTemp("Foo.\\evil"));
-  EXPECT_FALSE(StaysInTemp("Foo..d64"));
-  EXPECT_FALSE(StaysInTemp(".."));
+TEST(StaysInTemp, RefusesOnlyNamesThatLeaveTheFolder) {
+  using namespace std::literals;
+  const std::pair<std::string_view, bool> cases[] = {
+      {"Foo [1].d64", true},   {"Foo.", true},           {"Foo..d64", true}, {"Wait....vsf", true},
+      {"...", true},           {"..d64", true},          {".vsf", true},     {"Foo./evil", false},
+      {"Foo.\\evil", false}, {"Foo.\0.d64"sv, false}, {"..", false},      {".", false},
+  };
+  for (auto [name, stays] : cases) EXPECT_EQ(StaysInTemp(name), stays) << name;
 }
 
 }  // namespace

@@ -374,6 +374,18 @@ TEST_F(GameArchiveTest, ALoadTypeReachingOutOfTempExtractsAndStartsNothing) {
   }
 }
 
+TEST_F(GameArchiveTest, AGameNamedWithDotsExtractsAndStarts) {
+  Choose("Wait....zip", {{"Wait....ini", "Disks=2\r\nLoad=VSF\r\n"},
+                         {"Wait... [1].d64", "disk one"},
+                         {"Wait... [2].d64", "disk two"},
+                         {"Wait....vsf", "snapshot"}});
+  ASSERT_EQ(LoadMessage(), "");
+  EXPECT_EQ(state_.gameName, "Wait...");
+  EXPECT_EQ(TempFiles(), (std::vector<std::string>{"Wait... [1].d64", "Wait... [2].d64", "Wait....vsf"}));
+  StartGame(state_, platform_);
+  EXPECT_EQ(started_, (std::vector<std::vector<std::string>>{{"x64.exe", "-autostart", "temp/Wait....vsf"}}));
+}
+
 // StartGame on a loaded game: what it prints and starts.
 struct StartCase {
   std::string settings;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "zip_test_support.h"
@@ -29,10 +30,21 @@ class CreateGameArchiveTest : public ::testing::Test {
     return path.string();
   }
 
+  // The names in the working folder, but for the archives below games/.
+  static std::vector<std::string> WorkingFolderFiles() {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& file : fs::directory_iterator(".")) {
+      if (file.path().filename() != "games") names.push_back(file.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
   // Presses the button and reads back the archive it should have written.
   InspectedZip Press(const std::string& archive) {
+    const std::vector<std::string> before = WorkingFolderFiles();
     CreateGameArchive(entry, messages);
-    EXPECT_FALSE(fs::exists(entry.title + ".ini")) << "temporary settings file left behind";
+    EXPECT_EQ(WorkingFolderFiles(), before) << "temporary settings file left behind";
     EXPECT_TRUE(UnzipTestPasses(archive)) << archive;
     const InspectedZip zip = InspectZip(archive);
     EXPECT_TRUE(zip.read && zip.allCrcsGood) << archive;
@@ -146,6 +158,9 @@ TEST_F(CreateGameArchiveTest, TakesTheExtensionAfterTheLastDotOfTheFileName) {
       {"game", "Foo [1].", "Foo."},
       {"my.folder/game", "Foo [1].", "Foo."},
       {"game.", "Foo [1].", "Foo."},
+      // Latin-1 letters lower-case too; the multiplication sign is none. Names are stored 8-bit.
+      {"game.D\xC3\x96", "Foo [1].d\xF6", "Foo.D\xD6"},
+      {"game.\xC3\x80\xC3\x97\xC3\x9E\xC3\x9F", "Foo [1].\xE0\xD7\xFE\xDF", "Foo.\xC0\xD7\xDE\xDF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -231,11 +246,19 @@ TEST_F(CreateGameArchiveTest, PressingTwiceWritesTheSameEntriesAnew) {
   EXPECT_EQ(messages.texts.size(), 2u);
 }
 
-TEST_F(CreateGameArchiveTest, OverwritesAndRemovesASettingsFileOfTheSameName) {
-  WriteFileBytes("Foo.ini", "someone else's");
+TEST_F(CreateGameArchiveTest, LeavesTheUsersFileOfTheSettingsNameAlone) {
+  // The user's own Foo.ini in the program's folder, attached as the snapshot.
+  WriteFileBytes("Foo.ini", "the user's own");
+  SetLocalModificationTime("Foo.ini", {2018, 4, 5, 6, 7, 8});
   entry.title = "Foo";
+  entry.snapshotPath = fs::absolute("Foo.ini").string();
   const InspectedZip zip = Press("games/Foo.zip");
-  EXPECT_EQ(zip.entries.at(0).bytes.substr(0, 10), "Title=Foo\r");
+  ASSERT_EQ(zip.Names(), (std::vector<std::string>{"Foo.ini", "Foo.vsf"}));
+  EXPECT_EQ(zip.entries[0].bytes.substr(0, 11), "Title=Foo\r\n");
+  EXPECT_EQ(zip.entries[1].bytes, "the user's own");
+  EXPECT_EQ(zip.entries[1].date, (std::array<int, 6>{2018, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(ReadFileBytes("Foo.ini"), "the user's own");
+  EXPECT_EQ(LocalModificationTime("Foo.ini"), (std::array<int, 6>{2018, 4, 5, 6, 7, 8}));
 }
 
 TEST_F(CreateGameArchiveTest, NamesAttachedFilesThatCouldNotBeReadBeforeConfirming) {
@@ -261,17 +284,27 @@ TEST_F(CreateGameArchiveTest, SaysSoWhenTheArchiveCannotBeCreated) {
   CreateGameArchive(entry, messages);
   EXPECT_EQ(messages.texts,
             std::vector<std::string>{"Package games/A/B/Foo.zip could not be created."});
-  EXPECT_FALSE(fs::exists("Foo.ini"));
   EXPECT_TRUE(fs::is_directory("games/A/B/Foo.zip"));
-}
 
-TEST_F(CreateGameArchiveTest, StopsWhenTheSettingsFileCannotBeCreated) {
+  messages.texts.clear();
   entry.title = std::string(300, 'x');  // longer than a file name may be
   CreateGameArchive(entry, messages);
   EXPECT_EQ(messages.texts,
-            std::vector<std::string>{"The settings file " + entry.title +
-                                     ".ini could not be created in the program's folder, so no "
-                                     "package was written."});
+            std::vector<std::string>{"Package games/A/B/" + entry.title + ".zip could not be created."});
+  EXPECT_EQ(WorkingFolderFiles(), std::vector<std::string>{}) << "temporary settings file left behind";
+}
+
+TEST_F(CreateGameArchiveTest, StopsWhenTheSettingsFileCannotBeCreated) {
+  // A working folder that is gone takes no new file.
+  fs::create_directory("gone");
+  fs::current_path("gone");
+  fs::remove(scratch.path() / "gone");
+  entry.title = "Foo";
+  CreateGameArchive(entry, messages);
+  fs::current_path(scratch.path());
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"The temporary settings file could not be created in "
+                                                     "the program's folder, so no package was written."});
+  EXPECT_EQ(WorkingFolderFiles(), std::vector<std::string>{});
   EXPECT_FALSE(fs::exists("games"));
 }
 

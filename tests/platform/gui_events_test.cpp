@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,6 +65,13 @@ TEST(GuiEventQueue, DropsEventsWhenFullButStillMergesIntoWaitingOnes) {
   EXPECT_TRUE(queue.Post({TimerTick, 1000, 7}));
   EXPECT_EQ(queue.Size(), 256u);
   EXPECT_EQ(queue.Take()->data, 7);
+}
+
+TEST(NextTickCount, CountsOnAndWrapsAtTheEndOf32Bits) {
+  const std::pair<int32_t, int32_t> cases[] = {
+      {0, 1}, {41, 42}, {INT32_MAX - 1, INT32_MAX}, {INT32_MAX, INT32_MIN}, {INT32_MIN, INT32_MIN + 1}, {-1, 0},
+  };
+  for (auto [last, next] : cases) EXPECT_EQ(NextTickCount(last), next) << last;
 }
 
 TEST(GuiEventQueue, EmptyQueueGivesNothing) {

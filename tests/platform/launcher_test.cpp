@@ -2,10 +2,12 @@
 
 #include "platform/program_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -102,6 +104,44 @@ TEST_F(LauncherTest, ReturnsAtOnceAndReapsTheChild) {
   std::ofstream(go).put('1');
   // A zombie keeps its /proc entry until it is waited for.
   EXPECT_TRUE(WaitFor([&] { return !fs::exists(proc); }));
+}
+
+TEST_F(LauncherTest, TheChildGetsOnlyTheStandardStreams) {
+  // Files of ours, inheritable as the loader's archive and audio file are.
+  const fs::path marker = scratch_ / "open-file";
+  std::ofstream(marker) << "ours";
+  const int low = open(marker.c_str(), O_RDONLY);
+  ASSERT_GE(low, 0);
+  const int high = fcntl(low, F_DUPFD, 300);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  struct stat pipeInfo;
+  ASSERT_EQ(fstat(pipeEnds[0], &pipeInfo), 0);
+  const std::string ourPipe = "pipe:[" + std::to_string(pipeInfo.st_ino) + "]";
+  // The stand-in emulator lists its own descriptors, with what each refers to.
+  WriteScript(scratch_ / "bin" / name_, "out=" + (scratch_ / "fds").string() + "\n" +
+                                            "ls -l /proc/$$/fd > \"$out.tmp\"\n" +
+                                            "mv \"$out.tmp\" \"$out\"\n");
+  ASSERT_TRUE(StartProgram({name_}));
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(scratch_ / "fds"); }));
+  for (int fd : {low, high, pipeEnds[0], pipeEnds[1]}) close(fd);
+
+  // "... 3 -> /path": the shell keeps descriptors of its own from 10 up (the
+  // script among them), so below 10 only the standard streams may stand.
+  std::istringstream lines(ReadFile(scratch_ / "fds"));
+  std::vector<int> below10;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t arrow = line.find(" -> ");
+    if (arrow == std::string::npos) continue;
+    SCOPED_TRACE(line);
+    const int fd = std::stoi(line.substr(line.rfind(' ', arrow - 1) + 1));
+    if (fd < 10) below10.push_back(fd);
+    const std::string target = line.substr(arrow + 4);
+    EXPECT_NE(target, marker.string());
+    EXPECT_NE(target, ourPipe);
+  }
+  std::sort(below10.begin(), below10.end());
+  EXPECT_EQ(below10, (std::vector<int>{0, 1, 2}));
 }
 
 TEST_F(LauncherTest, ReportsAProgramThatCannotStart) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/embedded_files.h"
 
@@ -74,9 +75,38 @@ TEST(ReadWholeStream, ReadsMoreThanOneChunk) {
   EXPECT_EQ(ReadWholeStream(in), Bytes(big.begin(), big.end()));
 }
 
-TEST(ReadWholeStream, BrokenStreamCannotBeRead) {
-  std::istringstream in("PSID");
-  in.setstate(std::ios::badbit);
+TEST(ReadWholeStream, ReadsWhateverExceptionsTheOwnerAskedFor) {
+  struct Case {
+    std::ios::iostate exceptions;
+    std::ios::iostate state;
+    bool readable;
+  };
+  const std::ios::iostate all = std::ios::eofbit | std::ios::failbit | std::ios::badbit;
+  const Case cases[] = {
+      {std::ios::goodbit, std::ios::goodbit, true},
+      {all, std::ios::goodbit, true},  // the end of the data throws nothing
+      {std::ios::eofbit, std::ios::goodbit, true},
+      {std::ios::goodbit, std::ios::failbit, false},
+      {std::ios::goodbit, std::ios::badbit, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "exceptions " << c.exceptions << " state " << c.state);
+    std::istringstream in("PSID");
+    in.setstate(c.state);
+    in.exceptions(c.exceptions);
+    std::optional<Bytes> data;
+    EXPECT_NO_THROW(data = ReadWholeStream(in));
+    EXPECT_EQ(data, c.readable ? std::optional<Bytes>(Bytes{'P', 'S', 'I', 'D'}) : std::nullopt);
+    EXPECT_EQ(in.rdstate(), c.state);
+    EXPECT_EQ(in.exceptions(), c.exceptions);
+  }
+}
+
+TEST(ReadWholeStream, ABufferThatFailsWhileReadCannotBeRead) {
+  struct Failing : std::streambuf {
+    int_type underflow() override { throw std::runtime_error("device gone"); }
+  } buffer;
+  std::istream in(&buffer);
   EXPECT_EQ(ReadWholeStream(in), std::nullopt);
 }
 

@@ -44,4 +44,23 @@ TEST(IntegerValue, ReadsTextsAsTheSettingsDo) {
   }
 }
 
+TEST(LowerLatin1, LowerCasesTheLettersOfLatin1InUtf8) {
+  struct LowerCase {
+    const char* text;
+    const char* lower;
+  };
+  const LowerCase cases[] = {
+      {"D64", "d64"},
+      {"D\xC3\x96", "d\xC3\xB6"},                      // Ö
+      {"\xC3\x80\xC3\x9E", "\xC3\xA0\xC3\xBE"},        // À and Þ, the ends of the range
+      {"\xC3\x97\xC3\x9F\xC3\xBF", "\xC3\x97\xC3\x9F\xC3\xBF"},  // ×, ß and ÿ stay
+      {"\xC4\x80\xE2\x82\xAC", "\xC4\x80\xE2\x82\xAC"},  // beyond Latin-1: as it was
+      {"\x96\xC3", "\x96\xC3"},                        // stray bytes stay
+      {"", ""},
+  };
+  for (const LowerCase& c : cases) {
+    EXPECT_EQ(LowerLatin1(c.text), c.lower) << c.text;
+  }
+}
+
 }  // namespace

@@ -21,14 +21,20 @@ TEST_F(ZipWriterTest, StoresDeflatedEntriesDatedWithTheSourcesLocalTime) {
   WriteFileBytes("a.vsf", snapshot);
   WriteFileBytes("empty.bin", "");
   WriteFileBytes("old.bin", "1975");
+  WriteFileBytes("last.bin", "2107");
+  WriteFileBytes("late.bin", "2150");
   SetLocalModificationTime("a.vsf", {2024, 7, 14, 23, 59, 57});  // summer time, odd second
   SetLocalModificationTime("empty.bin", {1999, 12, 31, 0, 0, 0});
   SetLocalModificationTime("old.bin", {1975, 5, 1, 12, 0, 0});   // before DOS dates begin
+  SetLocalModificationTime("last.bin", {2107, 12, 31, 23, 59, 59});
+  SetLocalModificationTime("late.bin", {2150, 3, 15, 8, 0, 0});  // after they end
 
   ASSERT_TRUE(writer.OpenZip("out.zip"));
   EXPECT_TRUE(writer.AddFileToDest("a.vsf", "Caf\xC3\xA9.vsf"));
   EXPECT_TRUE(writer.AddFileToDest("empty.bin", "empty"));
   EXPECT_TRUE(writer.AddFileToDest("old.bin", "old"));
+  EXPECT_TRUE(writer.AddFileToDest("last.bin", "last"));
+  EXPECT_TRUE(writer.AddFileToDest("late.bin", "late"));
   ASSERT_TRUE(writer.CloseZip(""));
 
   const InspectedZip zip = InspectZip("out.zip");
@@ -36,11 +42,11 @@ TEST_F(ZipWriterTest, StoresDeflatedEntriesDatedWithTheSourcesLocalTime) {
   EXPECT_TRUE(zip.allCrcsGood);
   EXPECT_EQ(zip.commentLength, 0);
   EXPECT_TRUE(UnzipTestPasses("out.zip"));
-  ASSERT_EQ(zip.Names(), (std::vector<std::string>{"Caf\xE9.vsf", "empty", "old"}));
-  const std::array<int, 6> dates[] = {
-      {2024, 7, 14, 23, 59, 56}, {1999, 12, 31, 0, 0, 0}, {1980, 1, 1, 0, 0, 0}};
-  const std::string contents[] = {snapshot, "", "1975"};
-  const int textFlags[] = {0, 0, 1};  // minizip marks what deflate took for text
+  ASSERT_EQ(zip.Names(), (std::vector<std::string>{"Caf\xE9.vsf", "empty", "old", "last", "late"}));
+  const std::array<int, 6> dates[] = {{2024, 7, 14, 23, 59, 56}, {1999, 12, 31, 0, 0, 0}, {1980, 1, 1, 0, 0, 0},
+                                      {2107, 12, 31, 23, 59, 58}, {2107, 12, 31, 23, 59, 58}};
+  const std::string contents[] = {snapshot, "", "1975", "2107", "2150"};
+  const int textFlags[] = {0, 0, 1, 1, 1};  // minizip marks what deflate took for text
   for (size_t i = 0; i < zip.entries.size(); ++i) {
     const InspectedEntry& e = zip.entries[i];
     SCOPED_TRACE(e.name);

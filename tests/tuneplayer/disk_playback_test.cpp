@@ -43,21 +43,27 @@ TEST(DiskPlayback, FileHoldsExactlyWhatTheCallbackComputes) {
   ASSERT_TRUE(Audio().Init(44100));
   InitSidBassModule();
 
+  // What the callback computes, on a second player before the first plays:
+  // the sample channel's output is one value for the process, so the two
+  // must not render at once, and the played tune starts from the same value.
+  const std::vector<uint8_t> tune = ReadTune("Calypso.sid");
+  SIDBASS* twin = SidBassCreate();
+  ASSERT_NE(SidLoadTune(twin, tune.data(), static_cast<int32_t>(tune.size())), 0u);
+  SidStartSong(twin, 0);
+  const int32_t sampleOutput = twin->sampleOutput;
+  std::vector<int16_t> expected(kValues);
+  SidBassStreamProc(0, expected.data(), kValues * 2, twin);
+  twin->sampleOutput = sampleOutput;
+  SidFree(twin);
+  const size_t expectedZeros = LeadingZeros(expected);
+  ASSERT_LT(expectedZeros, kValues);
+
   std::shared_ptr<TSID> sid = TSID::Load(TunePath("Calypso.sid"));
   ASSERT_NE(sid, nullptr);
   sid->SetVolume(1.0f);
   sid->Play(0);
 
   // The paused device wrote silence before play; the tune follows it.
-  const std::vector<uint8_t> tune = ReadTune("Calypso.sid");
-  SIDBASS* twin = SidBassCreate();
-  ASSERT_NE(SidLoadTune(twin, tune.data(), static_cast<int32_t>(tune.size())), 0u);
-  SidStartSong(twin, 0);
-  std::vector<int16_t> expected(kValues);
-  SidBassStreamProc(0, expected.data(), kValues * 2, twin);
-  SidFree(twin);
-  const size_t expectedZeros = LeadingZeros(expected);
-  ASSERT_LT(expectedZeros, kValues);
 
   std::vector<int16_t> written;
   size_t start = 0;

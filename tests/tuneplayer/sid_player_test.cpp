@@ -186,6 +186,36 @@ TEST(SidBassStreamProc, FrameLengthFollowsTheTimerBytesWhenSpeedFlagsAreSet) {
   }
 }
 
+TEST(SidBassStreamProc, APlayCallCutOffByTheStepBoundIsTheLastOfItsRequest) {
+  // Each play call runs at most kPlayStepBound steps, so the calls of a
+  // request bound its work; every request is still served in full.
+  struct Case {
+    const char* name;
+    uint8_t neverReturns;
+    uint16_t timer;
+    int callsPerRequest;       // of 2,048 values
+    int32_t fifoAfter[2];      // values kept after the first and the second request
+  };
+  const Case cases[] = {
+      {"returning, frames of 2 values", 0, 23, 1024, {0, 0}},
+      {"never returning, frames of 2 values", 1, 23, 1, {0, 0}},
+      {"never returning, frames of 1,764 values", 1, 0, 1, {1480, 1196}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player player = Loaded({.speed = 1});
+    SidStartSong(player.get(), 0);
+    SetTimer(player.get(), c.timer);
+    player->machine->memory[kPlayNeverReturns] = c.neverReturns;
+    const uint8_t* memory = player->machine->memory;
+    for (int request = 1; request <= 2; ++request) {
+      Request(player.get(), 4096);
+      EXPECT_EQ(memory[kPlayCount] + 256 * memory[kPlayCount + 1], request * c.callsPerRequest);
+      EXPECT_EQ(player->fifoCount, c.fifoAfter[request - 1]);
+    }
+  }
+}
+
 TEST(SidBassStreamProc, RequestsLargerThanTheFifoAreServedInParts) {
   for (uint16_t timer : {uint16_t{0}, uint16_t{65535}}) {
     SCOPED_TRACE(timer);

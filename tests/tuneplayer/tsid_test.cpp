@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <utility>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -181,6 +182,32 @@ TEST_F(TSIDTest, UnreadableSourcesGiveNoneAfterStoppingTheTune) {
   }
 }
 
+// Switches the sample channel of the current tune's machine on: nibbles from
+// $3000, where memory holds 0, fetched at the period's pace.
+void StartSample(SidMachine& machine, uint16_t period) {
+  const std::pair<uint32_t, uint32_t> writes[] = {
+      {0xD41E, 0x00}, {0xD41F, 0x30}, {0xD43D, 0x00}, {0xD43E, 0x40},
+      {0xD45D, period & 0xFFu}, {0xD45E, period >> 8u}, {0xD41D, 0xFF},
+  };
+  for (auto [address, value] : writes) machine.WriteMemory(address, value);
+}
+
+TEST_F(TSIDTest, TheSampleOutputOutlastsTheNextLoad) {
+  // The first tune's channel fetches a nibble 0 at once: silent voices (315)
+  // plus a sample output of (0 - 7) * 1024.
+  LoadTune();
+  StartSample(*audio.Player(LastHandle())->machine, 1);
+  sid->Play(0);
+  EXPECT_EQ(audio.Pull(LastHandle(), 3528).back(), 315 - 7168);
+
+  // The second tune's channel fetches its first nibble only after 2,940
+  // values; until then it plays the output the first tune left.
+  LoadTune();
+  StartSample(*audio.Player(LastHandle())->machine, 0xFFFF);
+  sid->Play(0);
+  EXPECT_EQ(audio.Pull(LastHandle(), 3528), std::vector<int16_t>(1764, 315 - 7168));
+}
+
 TEST_F(TSIDTest, StreamIsReadFromItsPositionAndLeftOpen) {
   const std::vector<uint8_t> tune = MakeTune({.songs = 7});
   std::string data = "not a tune, skip me";
@@ -192,6 +219,14 @@ TEST_F(TSIDTest, StreamIsReadFromItsPositionAndLeftOpen) {
   EXPECT_EQ(sid->TrackCount(), 7);
   EXPECT_TRUE(in.good());
   EXPECT_EQ(in.tellg(), static_cast<std::streamoff>(data.size()));
+}
+
+TEST_F(TSIDTest, AStreamThatThrowsOnFailureLoadsLikeAnyOther) {
+  const std::vector<uint8_t> tune = MakeTune({.songs = 7});
+  std::istringstream in(std::string(tune.begin(), tune.end()));
+  in.exceptions(std::ios::eofbit | std::ios::failbit | std::ios::badbit);
+  EXPECT_EQ(TSID::Load(&in), sid);
+  EXPECT_EQ(sid->TrackCount(), 7);
 }
 
 TEST_F(TSIDTest, RefusedDataKeepTheOldStreamUntilATuneIsAccepted) {

@@ -1,8 +1,9 @@
 #pragma once
 // A tiny PSID tune for the player's tests. Its init routine counts its calls
 // at $2000 and keeps the accumulator at $2001; its play routine counts its
-// calls at $2002 and copies $2010/$2011 to the CIA 1 timer A bytes, so a test
-// sets the next frame length by writing those two bytes.
+// calls at $2002/$2003 (low, high) and copies $2010/$2011 to the CIA 1 timer A
+// bytes, so a test sets the next frame length by writing those two bytes; a
+// nonzero $2012 makes it loop for ever instead of returning.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -21,6 +22,7 @@ inline constexpr uint16_t kInitCount = 0x2000;
 inline constexpr uint16_t kInitAccumulator = 0x2001;
 inline constexpr uint16_t kPlayCount = 0x2002;
 inline constexpr uint16_t kTimerSource = 0x2010;
+inline constexpr uint16_t kPlayNeverReturns = 0x2012;
 
 inline std::vector<uint8_t> MakeTune(const TuneHeader& header = {}) {
   const uint8_t code[] = {
@@ -30,11 +32,16 @@ inline std::vector<uint8_t> MakeTune(const TuneHeader& header = {}) {
       0x60,                          //       RTS
       0, 0, 0, 0, 0, 0, 0, 0, 0,     //       (to $1010)
       0xEE, 0x02, 0x20,              // $1010 INC $2002
-      0xAD, 0x10, 0x20,              //       LDA $2010
+      0xD0, 0x03,                    //       BNE $1018
+      0xEE, 0x03, 0x20,              //       INC $2003
+      0xAD, 0x10, 0x20,              // $1018 LDA $2010
       0x8D, 0x04, 0xDC,              //       STA $DC04
       0xAD, 0x11, 0x20,              //       LDA $2011
       0x8D, 0x05, 0xDC,              //       STA $DC05
-      0x60,                          //       RTS
+      0xAD, 0x12, 0x20,              //       LDA $2012
+      0xF0, 0x03,                    //       BEQ $102C
+      0x4C, 0x29, 0x10,              // $1029 JMP $1029
+      0x60,                          // $102C RTS
   };
   std::vector<uint8_t> file(0x7C + sizeof code, 0);
   std::memcpy(file.data(), "PSID", 4);
