@@ -74,13 +74,14 @@ LoaderRuntime StartLoader() {
 
   platform->window = window;
   platform->draw = draw;
+  // The loader's window owns its dialogs and takes no input while one is open.
   platform->showMessage = [window](std::string_view caption, std::string_view text) {
-    ShowInformationBox(caption, text);
+    ShowInformationBox(caption, text, window->NativeId());
     window->ReturnFromDialog();
   };
   platform->askOpenFile = [window](const std::string& title, std::string_view filter,
                                    const std::string& folder) {
-    std::string chosen = AskOpenFile(title, filter, folder);
+    std::string chosen = AskOpenFile(title, filter, folder, window->NativeId());
     window->ReturnFromDialog();
     return chosen;
   };

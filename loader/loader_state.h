@@ -14,7 +14,6 @@
 #include "platform/console.h"
 #include "platform/draw2d.h"
 #include "platform/fatal_error.h"
-#include "platform/file_dialog.h"
 #include "platform/game_window.h"
 #include "platform/image.h"
 #include "platform/image_font.h"
@@ -81,8 +80,7 @@ struct LoaderPlatform {
   // TSID::Load in the program; a fake player in tests.
   std::function<std::shared_ptr<TSID>(const TuneSource&)> loadTune;
   // The open-file dialog (title, filter, start folder): a full path, or empty when cancelled.
-  std::function<std::string(const std::string&, std::string_view, const std::string&)> askOpenFile =
-      AskOpenFile;
+  std::function<std::string(const std::string&, std::string_view, const std::string&)> askOpenFile;
   std::function<void(std::string_view)> writeLine = WriteLine;
   // Ends the process; the loader never goes on after it.
   std::function<void(std::string_view)> fatalError = FatalError;

@@ -9,7 +9,6 @@
 #include "platform/audio_stream.h"
 #include "platform/draw2d.h"
 #include "platform/fatal_error.h"
-#include "platform/file_dialog.h"
 #include "platform/fltk_form.h"
 #include "platform/image.h"
 #include "platform/program_folder.h"
@@ -47,9 +46,9 @@ void PackerMain() {
   std::unique_ptr<Draw2D> canvasDraw;
   PackerPlatform platform;
   platform.form = &form;
-  platform.askOpenFile = [](std::string_view filter) {
+  platform.askOpenFile = [&form](std::string_view filter) {
     const std::string folder = WorkingFolder();
-    return AskOpenFile("", filter, folder.empty() ? "." : folder);
+    return form.AskOpenFile(filter, folder.empty() ? "." : folder);
   };
   platform.loadCover = [](const std::string& path) {
     return LoadImage(path, kImageMasked | kImageFiltered);

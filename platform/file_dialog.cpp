@@ -1,14 +1,13 @@
 #include "platform/file_dialog.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Native_File_Chooser.H>
 #include <unistd.h>
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
+#include "platform/modal_dialog.h"
 #include "platform/program_folder.h"
+#include "platform/text_value.h"
 
 namespace {
 
@@ -22,53 +21,81 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   return parts;
 }
 
+bool IsExistingFile(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error);
+}
+
+gboolean ListsFile(const GtkFileFilterInfo* info, gpointer group) {
+  return info->display_name &&
+         GroupListsFile(*static_cast<const FileTypeGroup*>(group), info->display_name);
+}
+
 }  // namespace
 
-std::string ChooserFilter(std::string_view filter) {
-  std::string result;
-  for (std::string_view group : Split(filter, ';')) {
-    if (group.empty()) continue;
-    size_t colon = group.find(':');
-    std::string_view description = colon == std::string_view::npos ? "Files" : group.substr(0, colon);
-    std::string_view extensions = colon == std::string_view::npos ? group : group.substr(colon + 1);
-    std::string pattern;
-    int count = 0;
-    for (std::string_view extension : Split(extensions, ',')) {
-      if (extension.empty()) continue;
-      if (count++) pattern += ',';
-      pattern += extension;
+std::vector<FileTypeGroup> FileTypeGroups(std::string_view filter) {
+  std::vector<FileTypeGroup> groups;
+  for (std::string_view text : Split(filter, ';')) {
+    const size_t colon = text.find(':');
+    FileTypeGroup group;
+    group.description = colon == std::string_view::npos ? "Files" : text.substr(0, colon);
+    for (std::string_view extension :
+         Split(colon == std::string_view::npos ? text : text.substr(colon + 1), ',')) {
+      if (!extension.empty()) group.extensions.emplace_back(extension);
     }
-    if (count == 0) continue;
-    if (!result.empty()) result += '\n';
-    result.append(description).append("\t*.");
-    result += count > 1 ? "{" + pattern + "}" : pattern;
+    if (!group.extensions.empty()) groups.push_back(std::move(group));
   }
-  return result;
+  return groups;
+}
+
+bool GroupListsFile(const FileTypeGroup& group, std::string_view fileName) {
+  const std::string name = LowerAscii(std::string(fileName));
+  for (const std::string& extension : group.extensions) {
+    const std::string ending = "." + LowerAscii(extension);
+    if (name.size() >= ending.size() && name.ends_with(ending)) return true;
+  }
+  return false;
 }
 
 std::string AskOpenFile(const std::string& title, std::string_view filter,
-                        const std::string& startFolder) {
-  std::string workingFolder = WorkingFolder();
-  std::string chosen;
-  {
-    Fl_Native_File_Chooser chooser(Fl_Native_File_Chooser::BROWSE_FILE);
-    // An empty title leaves the toolkit's own ("Open").
-    if (!title.empty()) chooser.title(title.c_str());
-    chooser.filter(ChooserFilter(filter).c_str());
-    // Without a folder GTK's chooser opens in "Recently Used".
-    chooser.directory(startFolder.c_str());
-    if (chooser.show() == 0 && chooser.filename()) chosen = chooser.filename();
+                        const std::string& startFolder, DialogOwner owner) {
+  if (!StartGtk()) return {};
+  const std::string workingFolder = WorkingFolder();
+  // Without a title GTK names the dialog after the program.
+  GtkWidget* dialog = gtk_file_chooser_dialog_new(
+      title.empty() ? nullptr : title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
+      GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+  GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
+  gtk_file_chooser_set_local_only(chooser, TRUE);
+  // Only the filter's own groups: no "all files" type of the toolkit's.
+  const std::vector<FileTypeGroup> groups = FileTypeGroups(filter);
+  for (const FileTypeGroup& group : groups) {
+    GtkFileFilter* type = gtk_file_filter_new();
+    gtk_file_filter_set_name(type, group.description.c_str());
+    gtk_file_filter_add_custom(type, GTK_FILE_FILTER_DISPLAY_NAME, ListsFile,
+                               const_cast<FileTypeGroup*>(&group), nullptr);
+    gtk_file_chooser_add_filter(chooser, type);
+    if (&group == &groups.front()) gtk_file_chooser_set_filter(chooser, type);
   }
-  // Let the toolkit take the dialog window down before the caller draws again.
-  Fl::check();
+  // Without a folder GTK opens in "Recently Used".
+  gtk_file_chooser_set_current_folder(chooser, startFolder.c_str());
+
+  std::string chosen;
+  RunModalDialog(dialog, owner, [&](int response) {
+    if (response != GTK_RESPONSE_ACCEPT) return true;
+    gchar* name = gtk_file_chooser_get_filename(chooser);
+    chosen = name ? name : "";
+    g_free(name);
+    // Like a system dialog that asks for an existing file: a typed name that
+    // is none keeps the dialog open.
+    return IsExistingFile(chosen);
+  });
+  if (!IsExistingFile(chosen)) chosen.clear();
   if (!workingFolder.empty() && WorkingFolder() != workingFolder) {
     if (chdir(workingFolder.c_str()) != 0) chosen.clear();
   }
   if (chosen.empty()) return {};
-
   std::error_code error;
-  std::filesystem::path path = std::filesystem::absolute(chosen, error);
-  // A typed name need not exist; only an existing file is a choice.
-  if (error || !std::filesystem::is_regular_file(path, error)) return {};
-  return path.string();
+  const std::filesystem::path path = std::filesystem::absolute(chosen, error);
+  return error ? std::string() : path.string();
 }

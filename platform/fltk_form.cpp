@@ -1,5 +1,6 @@
 #include "platform/fltk_form.h"
 
+#include "platform/file_dialog.h"
 #include "platform/message_box.h"
 
 #include <FL/Fl.H>
@@ -220,6 +221,24 @@ int PopupBrowser::handle(int event) {
   const int handled = Fl_Hold_Browser::handle(event);
   if (event == FL_RELEASE && value() > 0) popup_.Pick(value() - 1);
   return handled;
+}
+
+// Input that reached the form while a dialog owned it: dropped, as a disabled
+// window drops it. Everything else (exposure, focus) goes on as usual.
+int DropInput(int event, Fl_Window* window) {
+  switch (event) {
+    case FL_PUSH:
+    case FL_RELEASE:
+    case FL_DRAG:
+    case FL_MOUSEWHEEL:
+    case FL_KEYDOWN:
+    case FL_KEYUP:
+    case FL_SHORTCUT:
+    case FL_CLOSE:
+      return 1;
+    default:
+      return Fl::handle_(event, window);
+  }
 }
 
 // Windows' close box is a request: the loop decides.
@@ -460,6 +479,22 @@ GuiEvent FltkForm::WaitEvent() {
 }
 
 void FltkForm::ShowInformation(const std::string& caption, const std::string& text) {
-  // The box gives the keyboard focus back to the control that had it.
-  ShowInformationBox(caption, text);
+  // The form keeps its focused control, which has the keyboard again afterwards.
+  ShowInformationBox(caption, text, fl_xid(impl_->window));
+  DropInputSinceDialog();
+}
+
+std::string FltkForm::AskOpenFile(std::string_view filter, const std::string& folder) {
+  std::string chosen = ::AskOpenFile("", filter, folder, fl_xid(impl_->window));
+  DropInputSinceDialog();
+  return chosen;
+}
+
+void FltkForm::DropInputSinceDialog() {
+  // Everything the server sent up to now is in the queue once the round trip is done.
+  XSync(fl_display, False);
+  const Fl_Event_Dispatch dispatch = Fl::event_dispatch();
+  Fl::event_dispatch(DropInput);
+  Fl::check();
+  Fl::event_dispatch(dispatch);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/form.h"
 
@@ -36,11 +37,16 @@ class FltkForm : public Form {
   void PresentCanvas(ControlId canvas) override;
   ControlId StartTimer(int ticksPerSecond) override;
   GuiEvent WaitEvent() override;
+  // Both are owned by the form, which takes no input while one is open.
   void ShowInformation(const std::string& caption, const std::string& text) override;
+  // The open-file dialog: the chosen file's full path, or empty when cancelled.
+  std::string AskOpenFile(std::string_view filter, const std::string& folder);
 
   struct Impl;
 
  private:
+  void DropInputSinceDialog();
+
   std::unique_ptr<Impl> impl_;
 };
 

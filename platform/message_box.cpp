@@ -1,16 +1,15 @@
 #include "platform/message_box.h"
 
-#include <FL/Fl.H>
-#include <FL/fl_ask.H>
-
 #include <string>
 
-void ShowInformationBox(std::string_view caption, std::string_view text) {
-  const std::string title(caption);
-  fl_message_title(title.c_str());
-  fl_close = "OK";
-  fl_message("%s", std::string(text).c_str());
-  // The box is hidden on FLTK's own X connection; without a flush the unmap
-  // waits there until FLTK is next called, and the box stays on screen.
-  Fl::flush();
+#include "platform/modal_dialog.h"
+
+void ShowInformationBox(std::string_view caption, std::string_view text, DialogOwner owner) {
+  if (!StartGtk()) return;
+  // Plain text, not markup: every character shows as it is.
+  GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
+                                          GTK_BUTTONS_OK, "%s", std::string(text).c_str());
+  gtk_window_set_title(GTK_WINDOW(box), std::string(caption).c_str());
+  gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
+  RunModalDialog(box, owner, [](int) { return true; });
 }

@@ -1,6 +1,9 @@
 #pragma once
 // A modal information box with an OK button, captioned with the program's
-// title; returns once the user closed it.
+// title, kept above its owner and always on top; returns once the user
+// closed it. The text shows exactly as given.
 #include <string_view>
 
-void ShowInformationBox(std::string_view caption, std::string_view text);
+#include "platform/dialog_owner.h"
+
+void ShowInformationBox(std::string_view caption, std::string_view text, DialogOwner owner = 0);

@@ -1,6 +1,8 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <cstring>
 #include <map>
@@ -32,6 +34,12 @@ int ButtonOf(uint8_t sdlButton) {
   }
 }
 
+// The window's X11 connection and id; false off X11.
+bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
 }  // namespace
 
 struct SdlWindow::Impl {
@@ -44,9 +52,12 @@ struct SdlWindow::Impl {
   int mouseX = 0;
   int mouseY = 0;
 
-  void Pump() {
+  // Reads the host's events; with dropInput, as a disabled window, only the
+  // pointer position is kept (a quit signal still ends the loop).
+  void Pump(bool dropInput = false) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+      if (dropInput && event.type != SDL_MOUSEMOTION && event.type != SDL_QUIT) continue;
       switch (event.type) {
         case SDL_QUIT:
           closeRequested = true;
@@ -76,6 +87,11 @@ struct SdlWindow::Impl {
 };
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(std::string_view title, int width, int height, int hertz) {
+  // SDL would grab the pointer while a button is held and let go only when it
+  // reads the release; a dialog opened on the press would then never get the
+  // mouse. The close box asks the loop to end; only a signal quits outright.
+  SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
   // When no display answers, SDL falls back to drivers that show nothing; a
   // window nobody can see or close is worse than a clear failure. They stay
@@ -150,11 +166,19 @@ void SdlWindow::Present() {
   impl_->Pump();
 }
 
+unsigned long SdlWindow::NativeId() {
+  SDL_SysWMinfo info;
+  return X11Info(impl_->window, info) ? info.info.x11.window : 0;
+}
+
 void SdlWindow::ReturnFromDialog() {
-  // The window stood for a disabled owner while the dialog was up: clicks
-  // that reached it meanwhile are dropped.
-  impl_->Pump();
+  // The window stood for a disabled owner while the dialog was up: clicks,
+  // keys and close requests that reached it meanwhile are dropped. The round
+  // trip brings in everything the server sent up to now.
+  if (SDL_SysWMinfo info; X11Info(impl_->window, info)) XSync(info.info.x11.display, False);
+  impl_->Pump(true);
   impl_->buttonHits.clear();
+  impl_->keyHits.clear();
   SDL_RaiseWindow(impl_->window);
   SDL_SetWindowInputFocus(impl_->window);
 }

@@ -23,8 +23,10 @@ class SdlWindow final : public GameWindow {
   void SetIcon(const Image& icon) override;
   void Present() override;
 
-  // After another toolkit's modal dialog: drops the clicks that reached the
-  // window meanwhile and gives it the keyboard back.
+  // The X window id that owns the loader's dialogs; 0 off X11.
+  unsigned long NativeId();
+  // After another toolkit's modal dialog: drops the input that reached the window meanwhile and gives it
+  // the keyboard back.
   void ReturnFromDialog();
 
  private:

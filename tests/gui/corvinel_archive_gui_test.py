@@ -3,7 +3,7 @@
 Runs the real program (copied into a scratch folder, which becomes its working
 directory) beside a stand-in x64.exe that records its arguments, on the X
 server in DISPLAY: clicks the floppy and cancels the real file dialog, clicks
-again and picks the archive in it, checks stdout, ./temp/, the cover on screen
+again, types a name that is no file and then the archive's, checks stdout, ./temp/, the cover on screen
 and the game's tune in SDL's disk audio file, then clicks the joystick and
 checks the recorded arguments and that the tune went silent.
 
@@ -15,39 +15,18 @@ import shutil
 import struct
 import subprocess
 import sys
-import tempfile
 import time
 import zipfile
 
 from PIL import Image
 
-DEADLINE = 30  # seconds for any one condition; the usual wait is far shorter
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import DEADLINE, ProgramRun, visible_windows, wait_for, window_pixel, xdotool  # noqa: E402
+
 BYTES_PER_SECOND = 44100 * 2 * 2  # 16-bit stereo
 GAME = "Test Game"
 LEFT_COLOUR = (200, 40, 40)
 RIGHT_COLOUR = (40, 60, 200)
-
-
-def wait_for(what, condition):
-    end = time.monotonic() + DEADLINE
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > end:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.05)
-
-
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                          timeout=DEADLINE).stdout.split()
-
-
-def visible_windows(name):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
-                           capture_output=True, text=True, timeout=DEADLINE)
-    return found.stdout.split()
 
 
 def tone_psid():
@@ -101,20 +80,10 @@ def is_steady_tone(values):
     return len(distinct) == 2 and max(distinct) - min(distinct) > 200
 
 
-def window_pixel(window, x, y):
-    geometry = xdotool("getwindowgeometry", "--shell", window)
-    fields = dict(item.split("=") for item in geometry)
-    shot = subprocess.run(["import", "-window", "root", "png:-"], check=True, capture_output=True,
-                          timeout=DEADLINE).stdout
-    image = Image.open(io.BytesIO(shot)).convert("RGB")
-    return image.getpixel((int(fields["X"]) + x, int(fields["Y"]) + y))
-
-
 def main():
     corvinel = sys.argv[1]
-    work = tempfile.mkdtemp(prefix="corvinel_archive_gui_")
-    program = None
-    try:
+    with ProgramRun("corvinel_archive_gui_", ["stdout.txt", "x64-record.txt"]) as run:
+        work = run.work
         shutil.copy2(corvinel, os.path.join(work, "Corvinel"))
         record = os.path.join(work, "x64-record.txt")
         with open(os.path.join(work, "x64.exe"), "w") as stand_in:
@@ -131,7 +100,8 @@ def main():
                    SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio)
         stdout_path = os.path.join(work, "stdout.txt")
         with open(stdout_path, "wb") as stdout:
-            program = subprocess.Popen([os.path.join(work, "Corvinel")], cwd="/", env=env, stdout=stdout)
+            program = run.program = subprocess.Popen([os.path.join(work, "Corvinel")], cwd="/", env=env,
+                                                     stdout=stdout)
 
         def lines():
             with open(stdout_path, encoding="utf-8") as text:
@@ -159,9 +129,14 @@ def main():
         wait_for("the dialog to close", lambda: visible_windows("^Corvinel$") == [window])
         assert program.poll() is None and lines() == [] and not os.path.exists(os.path.join(work, "temp"))
 
+        # A typed name that is no file leaves the dialog open for another try:
+        # the archive typed next loads.
         dialog = wait_for("the file dialog", dialog_after_click)[0]
         xdotool("windowfocus", "--sync", dialog)
         xdotool("key", "ctrl+l")
+        xdotool("type", "--delay", "20", os.path.join(work, "games", "No Such Game.zip"))
+        xdotool("key", "Return")
+        xdotool("key", "ctrl+l", "ctrl+a")
         xdotool("type", "--delay", "20", archive)
         xdotool("key", "Return")
 
@@ -211,22 +186,8 @@ def main():
 
         xdotool("key", "Escape")
         assert program.wait(timeout=DEADLINE) == 0
-        program = None
-    except BaseException:
-        if program is not None:
-            print("Corvinel is", "running" if program.poll() is None else
-                  "gone with code %s" % program.returncode, file=sys.stderr)
-        for name in ("stdout.txt", "x64-record.txt"):
-            if os.path.exists(os.path.join(work, name)):
-                with open(os.path.join(work, name), errors="replace") as text:
-                    print(name + ":", text.read(), file=sys.stderr)
-        raise
-    finally:
-        if program is not None:
-            program.kill()
-            program.wait()
-        shutil.rmtree(work, ignore_errors=True)
     print("ok")
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -19,6 +19,9 @@ import time
 
 from PIL import Image
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from desktop import wait_for  # noqa: E402
+
 BORDER = (134, 122, 222)
 PANEL = (72, 58, 170)
 WHITE = (255, 255, 255)
@@ -27,17 +30,6 @@ TIMEOUT = 30  # seconds for any one condition
 
 def fail(message):
     raise AssertionError(message)
-
-
-def wait_for(what, condition, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        result = condition()
-        if result:
-            return result
-        if time.monotonic() > deadline:
-            fail(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 class Session:

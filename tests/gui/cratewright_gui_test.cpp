@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "cratewright_form_places.h"
 #include "gui_driver.h"
 #include "zip_test_support.h"
 
@@ -14,36 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Client-area places of the form's controls.
-constexpr Point kTitleField{190, 13};
-constexpr Point kYearField{105, 43};
-constexpr Point kCompanyField{190, 71};
-constexpr Point kCategoryList{190, 103};
-constexpr Point kSubcategoryList{190, 133};
-constexpr Point kTrainerField{105, 161};
-constexpr Point kDisksField{105, 191};
-constexpr Point kSongField{105, 221};
-constexpr Point kCanvas{5, 240};
-constexpr Point kAttachCover{55, 460};
-constexpr Point kAttachSid{55, 490};
-constexpr Point kAttachDisk1{55, 550};
-constexpr Point kAttachDisk2{55, 580};
-constexpr Point kAttachSnapshot{55, 610};
-constexpr Point kCreateArchive{102, 640};
-constexpr Point kResetAll{267, 640};
-
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 constexpr Rgb kRed{255, 0, 0};
-
-const char* const kFormName = "^Cratewright 0\\.1$";
-const char* const kDialogName = "^Cratewright$";
-const char* const kMessageName = "^Tarnwick Application$";
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // True when some 16-bit sample from `from` on is not silence.
 bool SoundAfter(const fs::path& audio, size_t from) {

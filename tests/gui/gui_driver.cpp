@@ -80,7 +80,15 @@ Point ShellPair(const std::string& output, const std::string& first, const std::
 }  // namespace
 
 Point WindowOrigin(const std::string& window) {
-  return ShellPair(Capture("xdotool getwindowgeometry --shell " + window), "X", "Y");
+  // xdotool's own answer counts a window manager's frame twice.
+  Point origin;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return origin;
+  Window child;
+  XTranslateCoordinates(display, std::stoul(window), DefaultRootWindow(display), 0, 0, &origin.x,
+                        &origin.y, &child);
+  XCloseDisplay(display);
+  return origin;
 }
 
 Point WindowSize(const std::string& window) {
@@ -157,6 +165,10 @@ bool ChooseInFileDialog(const std::string& dialogName, const std::filesystem::pa
   TypeText(file.string());
   Keys("Return");
   return WaitForNoWindow(dialogName);
+}
+
+bool Hand(const std::string& arguments) {
+  return std::system(("/usr/bin/python3 " + Quoted(DESKTOP_PY) + " " + arguments).c_str()) == 0;
 }
 
 ChildProgram::ChildProgram(const std::filesystem::path& program,

@@ -54,6 +54,13 @@ int BrightestIn(Point screen, int width, int height);
 // Chooses a file in the open-file dialog that has just been asked for.
 bool ChooseInFileDialog(const std::string& dialogName, const std::filesystem::path& file);
 
+// A person's hand (desktop.py, shared with the Python tests): "click X Y"
+// comes in from outside and presses 80 ms, "pick-first-file DIALOG",
+// "click-ok BOX", "check-owned DIALOG OWNER [always-on-top]",
+// "click-owner DIALOG OWNER X Y" (the dialog stays on top), "prepare-home
+// HOME" (the person's desktop settings). True on success.
+bool Hand(const std::string& arguments);
+
 // A child process with its own environment additions and output file.
 class ChildProgram {
  public:

@@ -3,6 +3,8 @@
 # server afterwards; the display number comes from Xvfb itself, so parallel
 # runs never collide. The server must not reset when its last client leaves:
 # a program connecting during the reset has its connection dropped.
+# With GUI_TEST_WM=openbox, Debian's openbox manages the server's windows, so
+# the programs meet a real window manager.
 set -uo pipefail
 fifo_dir=$(mktemp -d)
 mkfifo "$fifo_dir/display"
@@ -10,7 +12,36 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo_dir/dis
 xvfb=$!
 read -r display <"$fifo_dir/display"
 rm -rf "$fifo_dir"
-cleanup() { kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; }
+wm=
+wm_home=
+# Asks a child to end; one that lets the request pass (Xvfb may, while it is
+# still setting up a client) is killed after five seconds.
+stop() {
+  kill "$1" 2>/dev/null
+  for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.05; done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+cleanup() {
+  if [ -n "$wm" ]; then stop "$wm"; fi
+  if [ -n "$wm_home" ]; then rm -rf "$wm_home"; fi
+  stop "$xvfb"
+}
 trap cleanup EXIT
 if [ -z "$display" ]; then echo "Xvfb did not start" >&2; exit 1; fi
-DISPLAY=":$display" "$@"
+export DISPLAY=":$display"
+if [ "${GUI_TEST_WM:-}" = openbox ]; then
+  # Its own HOME, so nothing of the user's set-up is read or written.
+  wm_home=$(mktemp -d)
+  HOME="$wm_home" openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  # The manager is there once it names its check window on the root.
+  for _ in $(seq 600); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+    kill -0 "$wm" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
+    sleep 0.05
+  done
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
+    { echo "openbox did not take the display" >&2; exit 1; }
+fi
+"$@"
