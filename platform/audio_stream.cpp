@@ -42,56 +42,61 @@ void SDLCALL FillDeviceBuffer(void* userdata, Uint8* buffer, int size) {
   }
 }
 
-SDL_AudioSpec WantedSpec(int32_t frequency, int32_t channels) {
-  SDL_AudioSpec spec{};
-  spec.freq = frequency;
-  spec.format = AUDIO_S16SYS;
-  spec.channels = static_cast<Uint8>(channels);
-  spec.samples = kDeviceFrames;
-  return spec;
+// A device calling back into a stream of ours, opened paused: SDL fixes a
+// device's callback and format at open, so a stream owns its device.
+std::unique_ptr<SdlStream> OpenStream(int32_t frequency, int32_t channels) {
+  auto stream = std::make_unique<SdlStream>();
+  SDL_AudioSpec want{};
+  want.freq = frequency;
+  want.format = AUDIO_S16SYS;
+  want.channels = static_cast<Uint8>(channels);
+  want.samples = kDeviceFrames;
+  want.callback = FillDeviceBuffer;
+  want.userdata = stream.get();
+  stream->device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (stream->device == 0) return nullptr;
+  return stream;
 }
 
-// Opens and closes the default output once: SDL picks ALSA on machines without
-// sound hardware, and only opening a device tells that it fails there.
-bool CanOpenOutput(int32_t frequency) {
-  SDL_AudioSpec want = WantedSpec(frequency, 2);
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-  if (device == 0) return false;
-  SDL_CloseAudioDevice(device);
-  return true;
-}
+// Streams are stereo; the output Init opens has that format.
+constexpr int32_t kOutputChannels = 2;
 
 class SdlAudio final : public AudioLibrary {
  public:
+  // SDL picks ALSA on machines without sound hardware, and only opening a
+  // device tells that it fails there. The device opened to find out is kept
+  // for the first stream: closing one costs tens of milliseconds at start-up.
   bool Init(int32_t frequency) override {
     if (initialised_) return true;
     if (frequency <= 0) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && CanOpenOutput(frequency)) {
-      initialised_ = true;
-      return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) output_ = OpenStream(frequency, kOutputChannels);
+    if (!output_) {
+      // No usable device: the silent driver keeps streams and their callbacks
+      // running, so the programs behave the same without sound.
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      // Override: an SDL_AUDIODRIVER variable would otherwise win over the hint.
+      SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) output_ = OpenStream(frequency, kOutputChannels);
     }
-    // No usable device: the silent driver keeps streams and their callbacks
-    // running, so the programs behave the same without sound.
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    // Override: an SDL_AUDIODRIVER variable would otherwise win over the hint.
-    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && CanOpenOutput(frequency);
+    outputFrequency_ = frequency;
+    initialised_ = output_ != nullptr;
     return initialised_;
   }
 
   uint32_t StreamCreate(int32_t frequency, int32_t channels, int32_t /*flags: none supported*/, AudioStreamProc proc,
                         void* user) override {
     if (!initialised_ || proc == nullptr || frequency <= 0 || channels < 1 || channels > 8) return 0;
-    auto stream = std::make_unique<SdlStream>();
+    std::unique_ptr<SdlStream> stream;
+    if (output_ && frequency == outputFrequency_ && channels == kOutputChannels) {
+      stream = std::move(output_);  // paused, so its callback is not running
+    } else {
+      stream = OpenStream(frequency, channels);
+      if (!stream) return 0;
+    }
+    // Devices open paused, so a new stream is stopped until played.
     stream->handle = nextHandle_;
     stream->proc = proc;
     stream->user = user;
-    SDL_AudioSpec want = WantedSpec(frequency, channels);
-    want.callback = FillDeviceBuffer;
-    want.userdata = stream.get();
-    // Devices open paused, so a new stream is stopped until played.
-    stream->device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
-    if (stream->device == 0) return 0;
     ++nextHandle_;
     if (nextHandle_ == 0) nextHandle_ = 1;
     const uint32_t handle = stream->handle;
@@ -134,6 +139,8 @@ class SdlAudio final : public AudioLibrary {
   }
 
   bool initialised_ = false;
+  std::unique_ptr<SdlStream> output_;  // the device Init opened, until a stream takes it
+  int32_t outputFrequency_ = 0;
   uint32_t nextHandle_ = 1;
   std::map<uint32_t, std::unique_ptr<SdlStream>> streams_;
 };

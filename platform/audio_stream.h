@@ -14,7 +14,8 @@ using AudioStreamProc = uint32_t (*)(uint32_t handle, void* buffer, uint32_t len
 class AudioLibrary {
  public:
   virtual ~AudioLibrary() = default;
-  // Opens the default output. False when there is none; callers go on silently.
+  // Opens the default output, which the first stream of that frequency in
+  // stereo then plays through. False when there is none; callers go on silently.
   virtual bool Init(int32_t frequency) = 0;
   // Signed 16-bit samples, channels interleaved. 0 when no stream can be had.
   virtual uint32_t StreamCreate(int32_t frequency, int32_t channels, int32_t flags, AudioStreamProc proc,

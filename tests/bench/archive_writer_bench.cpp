@@ -46,7 +46,7 @@ void BM_CreateGameArchive(benchmark::State& state) {
   entry.title = "Bench";
   entry.category = "Arcade";
   entry.subcategory = "Platformer";
-  entry.disks = "2";
+  entry.disks = std::string("2");  // built, not assigned: GCC 12 at -O3 warns falsely on a one-character literal
   entry.diskPaths = {fs::absolute("side1.d64").string(), fs::absolute("side2.d64").string()};
   entry.snapshotPath = fs::absolute("game.vsf").string();
   entry.coverPath = fs::absolute("cover.png").string();

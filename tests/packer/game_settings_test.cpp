@@ -11,7 +11,7 @@ TEST(GameSettingsText, WritesTheNineLinesWithCrLf) {
   entry.company = " Ocean ";  // raw, no trimming
   entry.category = "Arcade";
   entry.subcategory = "Racing";
-  entry.trainer = "3";
+  entry.trainer = std::string("3");  // built, not assigned: GCC 12 at -O3 warns falsely on a one-character literal
   entry.disks = "$2";
   entry.songNumber = -1;
   EXPECT_EQ(GameSettingsText(entry),

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,32 @@ TEST_F(AudioStreamTest, NewStreamIsStoppedUntilPlayed) {
   EXPECT_EQ(probe.user, &probe);
   EXPECT_EQ(probe.length, 4096u);  // 1,024 stereo frames of 16 bits
   EXPECT_TRUE(Audio().StreamFree(handle));
+}
+
+// The first stereo stream takes the output that Init opened; other formats
+// get devices of their own, and all of them run side by side.
+TEST_F(AudioStreamTest, StreamsOfEveryFormatRunSideBySide) {
+  struct Case {
+    int32_t frequency;
+    int32_t channels;
+    uint32_t length;  // bytes a callback asks for: 1,024 frames of 16 bits
+  };
+  const Case cases[] = {{44100, 2, 4096}, {22050, 1, 2048}, {44100, 2, 4096}, {48000, 6, 12288}};
+  Probe probes[std::size(cases)];
+  uint32_t handles[std::size(cases)];
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    handles[i] = Audio().StreamCreate(cases[i].frequency, cases[i].channels, 0, ProbeProc, &probes[i]);
+    ASSERT_NE(handles[i], 0u) << i;
+    Audio().ChannelPlay(handles[i], true);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(WaitFor([&] { return probes[i].calls >= 2; }));
+    EXPECT_EQ(probes[i].handle, handles[i]);
+    EXPECT_EQ(probes[i].user, &probes[i]);
+    EXPECT_EQ(probes[i].length, cases[i].length);
+  }
+  for (uint32_t handle : handles) EXPECT_TRUE(Audio().StreamFree(handle));
 }
 
 TEST_F(AudioStreamTest, PauseStopAndFreeWaitForTheCallbackAndKeepItOff) {

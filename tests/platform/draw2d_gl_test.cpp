@@ -16,10 +16,10 @@ std::shared_ptr<Image> Solid(int w, int h, Rgb colour, int alpha = 255) {
   auto image = std::make_shared<Image>();
   image->width = w;
   image->height = h;
-  for (int i = 0; i < w * h; ++i) {
-    image->rgba.insert(image->rgba.end(), {static_cast<uint8_t>(colour[0]), static_cast<uint8_t>(colour[1]),
-                                           static_cast<uint8_t>(colour[2]), static_cast<uint8_t>(alpha)});
-  }
+  const uint8_t pixel[4] = {static_cast<uint8_t>(colour[0]), static_cast<uint8_t>(colour[1]),
+                            static_cast<uint8_t>(colour[2]), static_cast<uint8_t>(alpha)};
+  image->rgba.resize(static_cast<size_t>(w) * h * 4);
+  for (size_t at = 0; at < image->rgba.size(); ++at) image->rgba[at] = pixel[at % 4];
   return image;
 }
 
