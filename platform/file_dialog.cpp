@@ -51,8 +51,11 @@ std::vector<FileTypeGroup> FileTypeGroups(std::string_view filter) {
 bool GroupListsFile(const FileTypeGroup& group, std::string_view fileName) {
   const std::string name = LowerAscii(std::string(fileName));
   for (const std::string& extension : group.extensions) {
-    const std::string ending = "." + LowerAscii(extension);
-    if (name.size() >= ending.size() && name.ends_with(ending)) return true;
+    const std::string ending = LowerAscii(extension);
+    if (name.size() > ending.size() && name.ends_with(ending) &&
+        name[name.size() - ending.size() - 1] == '.') {
+      return true;
+    }
   }
   return false;
 }
