@@ -87,13 +87,14 @@ std::string AskOpenFile(const std::string& title, std::string_view filter,
   RunModalDialog(dialog, owner, [&](int response) {
     if (response != GTK_RESPONSE_ACCEPT) return true;
     gchar* name = gtk_file_chooser_get_filename(chooser);
-    chosen = name ? name : "";
+    const std::string picked = name ? name : "";
     g_free(name);
     // Like a system dialog that asks for an existing file: a typed name that
     // is none keeps the dialog open.
-    return IsExistingFile(chosen);
+    if (!IsExistingFile(picked)) return false;
+    chosen = picked;
+    return true;
   });
-  if (!IsExistingFile(chosen)) chosen.clear();
   if (!workingFolder.empty() && WorkingFolder() != workingFolder) {
     if (chdir(workingFolder.c_str()) != 0) chosen.clear();
   }

@@ -321,7 +321,6 @@ void RenderLinkedVoice(SidOscillator& o, uint32_t refStep, const uint32_t* refPh
   }
 }
 
-
 // Per-value steps 1-2 for a block: the voices, summed into the direct sum and
 // the filter input (both zeroed by the caller; filterInput untouched when
 // nothing is routed to it).
