@@ -122,6 +122,16 @@ TEST_F(Draw2DTest, TextPlacesGlyphsByOffsetsAndScaledAdvances) {
   EXPECT_EQ(gl_.Pixel(24, 19), (Rgb{0, 0, 0}));
 }
 
+TEST_F(Draw2DTest, PicturePixelsGoOnceUploadedAndLaterFramesStillShowIt) {
+  auto picture = Solid(3, 2, {200, 100, 40});
+  draw_->DrawImage(*picture, 5, 5);
+  EXPECT_TRUE(picture->rgba.empty());
+  draw_->Cls();
+  draw_->DrawImage(*picture, 7, 6);
+  EXPECT_EQ(gl_.Pixel(9, 7), (Rgb{200, 100, 40}));
+  EXPECT_EQ(gl_.Pixel(5, 5), (Rgb{0, 0, 0}));
+}
+
 TEST_F(Draw2DTest, ClsClearsToBlack) {
   draw_->SetColor(255, 255, 255);
   draw_->DrawRect(0, 0, 64, 48);
