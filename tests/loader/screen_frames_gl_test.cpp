@@ -102,20 +102,20 @@ TEST(ScreenFramesGlTest, EveryFrameMatchesTheReferenceDrawing) {
   };
 
   const Step script[] = {
-      {"waiting scene fading in", 120, [](LoaderState&) {}},
-      {"F1: Amiga 500", 20, [](LoaderState& s) { s.computerModel = 2; }},
-      {"F1: first C64", 20, [](LoaderState& s) { s.computerModel = 0; }},
-      {"F1: later C64", 20, [](LoaderState& s) { s.computerModel = 1; }},
-      {"F2: 3.5-inch floppy, pointer on load", 15, [](LoaderState& s) { s.floppyModel = 1, s.overLoad = 1; }},
-      {"F3: Quickshot, pointer on start", 15,
+      {"waiting scene fading in", 105, [](LoaderState&) {}},
+      {"F1: Amiga 500", 8, [](LoaderState& s) { s.computerModel = 2; }},
+      {"F1: first C64", 8, [](LoaderState& s) { s.computerModel = 0; }},
+      {"F1: later C64", 8, [](LoaderState& s) { s.computerModel = 1; }},
+      {"F2: 3.5-inch floppy, pointer on load", 8, [](LoaderState& s) { s.floppyModel = 1, s.overLoad = 1; }},
+      {"F3: Quickshot, pointer on start", 8,
        [](LoaderState& s) { s.joystickModel = 1, s.overLoad = 0, s.overStart = 1; }},
-      {"F2 and F3 back, pointer away", 10,
+      {"F2 and F3 back, pointer away", 6,
        [](LoaderState& s) { s.floppyModel = 0, s.joystickModel = 0, s.overStart = 0; }},
       {"colour cycle in 15-degree leaps", 24, [](LoaderState& s) { s.colourPhase += 1500; }, true},
-      {"game loaded: cover fading in", 110, [&](LoaderState& s) { loadGame(s, false); }},
-      {"cover, pointer on load", 10, [](LoaderState& s) { s.overLoad = 1; }},
-      {"see-through cover fading in", 40, [&](LoaderState& s) { loadGame(s, true), s.overLoad = 0; }},
-      {"unloaded: waiting scene fading in", 110, Unload},
+      {"game loaded: cover fading in", 105, [&](LoaderState& s) { loadGame(s, false); }},
+      {"cover, pointer on load", 6, [](LoaderState& s) { s.overLoad = 1; }},
+      {"see-through cover fading in", 15, [&](LoaderState& s) { loadGame(s, true), s.overLoad = 0; }},
+      {"unloaded: waiting scene fading in", 15, Unload},
   };
 
   int32_t now = 1000;

@@ -180,13 +180,13 @@ std::unique_ptr<Draw2D> CreateReferenceDraw2D(int width, int height) {
 }
 
 std::string FrameDifference(const std::vector<uint8_t>& got, const std::vector<uint8_t>& want, int width) {
+  if (got == want) return "";
   if (got.size() != want.size()) return "frames of different sizes";
   size_t differing = 0, first = 0;
   for (size_t at = 0; at < got.size(); at += 4) {
     if (std::equal(&got[at], &got[at] + 4, &want[at])) continue;
     if (differing++ == 0) first = at;
   }
-  if (differing == 0) return "";
   std::ostringstream text;
   const size_t pixel = first / 4;
   text << differing << " pixels differ, the first at (" << pixel % width << ", " << pixel / width << "): got "
