@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # What the programs cost at rest: CPU use in % of one core (all threads of the
-# process), frames a second and resident memory, under a private Xvfb with Mesa's software
-# OpenGL (llvmpipe), with one rasteriser thread (LP_NUM_THREADS=0) and with
-# llvmpipe's default threads. Scenes: Corvinel's waiting screen, Corvinel with
-# a loaded game's cover, Cratewright's form. A measure for comparing builds,
-# not a test: on a shared machine run several rounds and read the ranges.
+# process), frames a second and resident memory, under a private Xvfb with
+# Mesa's software OpenGL (llvmpipe), with one rasteriser thread
+# (LP_NUM_THREADS=0) and with llvmpipe's default threads. Scenes: Corvinel's
+# waiting screen, Corvinel with a loaded game's cover, Cratewright's form.
+# Audio goes to SDL's silent driver. A measure for comparing builds, not a
+# test: on a shared machine run several rounds and read the ranges.
 #
 # usage: tests/bench/frame_cost.sh [-r ROUNDS] [-s SECONDS] [-t "0 default"]
 #                                  [-k "waiting cover packer"] BUILD_DIR...
@@ -57,6 +58,7 @@ mkfifo "$scratch/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$scratch/display" 2>/dev/null &
 xvfb=$!
 read -r display <"$scratch/display"
+[ -n "$display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
 
 # A game archive with a 320 x 200 cover of fine detail, as the packer writes one.
