@@ -27,7 +27,8 @@ inline constexpr std::string_view kAppTitle = "Corvinel";
 inline constexpr std::string_view kBuiltInTune = "incbin::Remark_Music.sid";
 
 struct LoaderState {
-  std::map<std::string, std::string> configMap;  // every loaded game's settings, never emptied
+  // The last loaded game's settings: each load empties it first, an unload keeps it.
+  std::map<std::string, std::string> configMap;
   int32_t screenWidth = 960;
   int32_t screenHeight = 768;
   int32_t computerModel = 1;  // 0 first C64, 1 later C64, 2 Amiga 500 (F1)
