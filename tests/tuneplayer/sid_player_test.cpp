@@ -208,6 +208,8 @@ TEST(SidBassStreamProc, PlayCallsOfARequestShareAStepBudget) {
       {"199,999 steps: 1 call, the 2nd cut off", kPlay199999Steps, 0, 23, 4096, 2, {0, 0}},
       {"never returning: cut off by the per-call bound", {0, 0}, 1, 23, 4096, 1, {0, 0}},
       {"never returning, frames of 1,764 values", {0, 0}, 1, 0, 4096, 1, {1480, 1196}},
+      // 4 values: the budget is still one whole call's 200,000 steps.
+      {"59,999 steps, a request of 4 values", {119, 59}, 0, 23, 8, 2, {0, 0}},
       // 100,000 values, 57 frames of 1,764: 50 calls fill the budget.
       {"199,999 steps, a large request", kPlay199999Steps, 0, 0, 200000, 51, {548, 1096}},
       {"20,001 steps, a large request", {123, 20}, 0, 0, 200000, 57, {548, 1096}},
