@@ -277,10 +277,7 @@ TEST_F(CratewrightGui, ArchiveLoadsInCorvinelAndStartsTheEmulatorOnItsSnapshot) 
         },
         5s);
   }));
-  Focus(dialog);
-  Keys("ctrl+l");
-  TypeText(archive.string());
-  Keys("Return");
+  ASSERT_TRUE(TypePathIntoFileDialog(dialog, archive));
 
   // The cover at three times its size about the scene's centre.
   ASSERT_TRUE(WaitUntil([&] { return PixelAt(At({480, 300})) == kRed; }))

@@ -59,10 +59,15 @@ class ProgramRun:
 def prepare_home(home):
     """The person's desktop settings in the HOME the programs get: a double
     click may take up to a second, so a loaded machine that delays the
-    second press does not split it into two clicks."""
-    os.makedirs(home, exist_ok=True)
-    with open(os.path.join(home, ".gtkrc-2.0"), "w") as settings:
-        settings.write("gtk-double-click-time = 1000\n")
+    second press does not split it into two clicks; the file dialog was left
+    at 800 x 560 (GTK takes a kept size only beside a kept position), smaller
+    than the owners, so a part of each owner shows beside it."""
+    os.makedirs(os.path.join(home, ".config", "gtk-3.0"), exist_ok=True)
+    with open(os.path.join(home, ".config", "gtk-3.0", "settings.ini"), "w") as settings:
+        settings.write("[Settings]\ngtk-double-click-time = 1000\n")
+    os.makedirs(os.path.join(home, ".config", "glib-2.0", "settings"), exist_ok=True)
+    with open(os.path.join(home, ".config", "glib-2.0", "settings", "keyfile"), "w") as settings:
+        settings.write("[org/gtk/settings/file-chooser]\nwindow-size=(800, 560)\nwindow-position=(0, 0)\n")
 
 
 def wait_for(what, condition, deadline=DEADLINE):
@@ -129,8 +134,8 @@ def double_click(x, y):
             "sleep", PRESS, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
 
 
-# GTK's own colours for a selected list row, without and with the keyboard.
-SELECTED_ROW = {(0x9c, 0x9a, 0x94), (0x4b, 0x69, 0x83)}
+# GTK's own colour for a selected list row (its Adwaita theme), with or without the keyboard.
+SELECTED_ROW = {(0x35, 0x84, 0xe4)}
 
 
 def selected_row(dialog):

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -159,12 +160,18 @@ int BrightestIn(Point screen, int width, int height) {
 
 bool ChooseInFileDialog(const std::string& dialogName, const std::filesystem::path& file) {
   const std::string dialog = WaitForWindow(dialogName);
-  if (dialog.empty()) return false;
+  return !dialog.empty() && TypePathIntoFileDialog(dialog, file);
+}
+
+bool TypePathIntoFileDialog(const std::string& dialog, const std::filesystem::path& file) {
   Focus(dialog);
   Keys("ctrl+l");
   TypeText(file.string());
-  Keys("Return");
-  return WaitForNoWindow(dialogName);
+  const auto gone = [&] { return Capture("xwininfo -id " + dialog).find("IsViewable") == std::string::npos; };
+  return WaitUntil([&] {
+    Keys("Return");
+    return WaitUntil(gone, 3s);
+  });
 }
 
 bool Hand(const std::string& arguments) {
@@ -174,9 +181,17 @@ bool Hand(const std::string& arguments) {
 ChildProgram::ChildProgram(const std::filesystem::path& program,
                            const std::vector<std::string>& environment,
                            const std::filesystem::path& output) {
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry; ++entry) entries.emplace_back(*entry);
-  entries.insert(entries.end(), environment.begin(), environment.end());
+  // An addition replaces the inherited entry of its name: the child would
+  // read the first of two.
+  std::vector<std::string> entries = environment;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view inherited(*entry);
+    const std::string_view name = inherited.substr(0, inherited.find('='));
+    const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const std::string& added) {
+      return added.size() > name.size() && added.compare(0, name.size(), name) == 0 && added[name.size()] == '=';
+    });
+    if (!replaced) entries.emplace_back(inherited);
+  }
   std::vector<char*> envp;
   for (std::string& entry : entries) envp.push_back(entry.data());
   envp.push_back(nullptr);

@@ -53,6 +53,10 @@ int BrightestIn(Point screen, int width, int height);
 
 // Chooses a file in the open-file dialog that has just been asked for.
 bool ChooseInFileDialog(const std::string& dialogName, const std::filesystem::path& file);
+// Gives the open dialog the keyboard, types the file's full path into its
+// location field and presses Return until the dialog is gone: GTK's field may
+// take a Return for its name completion, and a person presses again.
+bool TypePathIntoFileDialog(const std::string& dialog, const std::filesystem::path& file);
 
 // A person's hand (desktop.py, shared with the Python tests): "click X Y"
 // comes in from outside and presses 80 ms, "pick-first-file DIALOG",
