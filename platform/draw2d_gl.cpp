@@ -116,7 +116,14 @@ std::vector<Tile> TilesOf(const Image& image) {
           tile.opaque &= *alpha == 255;
         }
       }
-      if (seen) tiles.push_back(tile);
+      if (!seen) continue;
+      // A tile like the one before it in the row extends that one.
+      if (!tiles.empty() && tiles.back().y0 == tile.y0 && tiles.back().x1 == tile.x0 &&
+          tiles.back().opaque == tile.opaque) {
+        tiles.back().x1 = tile.x1;
+      } else {
+        tiles.push_back(tile);
+      }
     }
   }
   return tiles;

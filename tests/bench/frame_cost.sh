@@ -130,22 +130,29 @@ frames() { od -An -tu8 -N8 "$1" | tr -d ' '; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 now() { date +%s.%N; }
 
-# Waits for a line in a file, up to 30 s.
-wait_for_line() {  # file pattern
-  for _ in $(seq 300); do grep -q "$2" "$1" 2>/dev/null && return; sleep 0.1; done
-  echo "timed out waiting for '$2' in $1" >&2
+# The first visible window whose name matches, up to 30 s. A window that goes
+# while xdotool looks at it makes it fail; it is asked again.
+wait_for_window() {  # name-pattern
+  local found
+  for _ in $(seq 300); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+    [ -n "$found" ] && { echo "$found"; return; }
+    sleep 0.1
+  done
+  echo "timed out waiting for a window named $1" >&2
   return 1
 }
 
 # Opens the game archive through Corvinel's file dialog: a click on the floppy
 # (repeated while no dialog comes; a click between frames may be dropped),
-# then the path typed into the dialog's location field.
+# then the path typed into the dialog's location field; done once the loader
+# names the file.
 load_game() {  # window stdout-file archive
   local dialog=
   for _ in $(seq 20); do
     xdotool mousemove --window "$1" 80 690 click 1
     for _ in $(seq 20); do
-      dialog=$(xdotool search --onlyvisible --name '^Corvinel$' | grep -vx "$1" | head -n 1 || true)
+      dialog=$(xdotool search --onlyvisible --name '^Corvinel$' 2>/dev/null | grep -vx "$1" | head -n 1 || true)
       [ -n "$dialog" ] && break 2
       sleep 0.1
     done
@@ -154,8 +161,12 @@ load_game() {  # window stdout-file archive
   xdotool windowfocus --sync "$dialog" key ctrl+l
   sleep 0.5
   xdotool type --delay 20 "$3"
-  xdotool key Return
-  wait_for_line "$2" "^File: "
+  # GTK 3's location field may take the first Return for itself.
+  for _ in $(seq 10); do
+    xdotool key Return
+    for _ in $(seq 30); do grep -q "^File: " "$2" && break 2; sleep 0.1; done
+  done
+  grep -q "^File: " "$2" || { echo "the game did not load" >&2; return 1; }
   xdotool mousemove --window "$1" 480 300  # off the buttons
 }
 
@@ -171,7 +182,7 @@ measure() {  # threads(0|default) scene program
   [ "$1" = 0 ] && env+=(LP_NUM_THREADS=0)
   env "${env[@]}" "$work/$(basename "$3")" >"$work/stdout.txt" 2>"$work/stderr.txt" &
   child=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --name "^$(basename "$3")( |\$)" | head -n 1)
+  window=$(wait_for_window "^$(basename "$3")( |\$)")
   if [ "$2" = cover ] && ! load_game "$window" "$work/stdout.txt" "$scratch/Bench Game.zip"; then
     echo failed
     kill -KILL "$child"
