@@ -21,7 +21,8 @@ import zipfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import DEADLINE, ProgramRun, visible_windows, wait_for, window_pixel, xdotool  # noqa: E402
+from desktop import (DEADLINE, ProgramRun, press_return_until_gone, visible_windows, wait_for,  # noqa: E402
+                     window_pixel, xdotool)
 
 BYTES_PER_SECOND = 44100 * 2 * 2  # 16-bit stereo
 GAME = "Test Game"
@@ -138,7 +139,7 @@ def main():
         xdotool("key", "Return")
         xdotool("key", "ctrl+l", "ctrl+a")
         xdotool("type", "--delay", "20", archive)
-        xdotool("key", "Return")
+        press_return_until_gone(dialog)
 
         games = os.path.join(work, "games")
         wait_for("the path lines", lambda: len(lines()) >= 3)

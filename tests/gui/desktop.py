@@ -163,6 +163,25 @@ def pick_first_file(dialog):
     double_click(*wait_for("the folder's files in the dialog", lambda: selected_row(dialog)))
 
 
+def press_return_until_gone(dialog):
+    """Presses Return in the window that has the keyboard until the dialog
+    is gone: GTK's location field may take a Return for its name
+    completion, and a person then presses again."""
+    def gone():
+        return "IsViewable" not in subprocess.run(["xwininfo", "-id", dialog], capture_output=True,
+                                                  text=True, timeout=DEADLINE).stdout
+
+    def pressed():
+        xdotool("key", "Return")
+        end = time.monotonic() + 3
+        while not gone():
+            if time.monotonic() > end:
+                return False
+            time.sleep(0.05)
+        return True
+    wait_for("the dialog to take the Return", pressed)
+
+
 def click_ok(box):
     x, y, w, h = geometry(box)
     click(x + w - OK_FROM_BOTTOM_RIGHT[0], y + h - OK_FROM_BOTTOM_RIGHT[1])

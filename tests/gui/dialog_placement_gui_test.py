@@ -11,7 +11,6 @@ usage: dialog_placement_gui_test.py corvinel|cratewright PATH_TO_PROGRAM
 """
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
@@ -56,9 +55,7 @@ def wait_until_closed(program, dialog):
 
 def type_path_into_location_field(program, dialog):
     """Ctrl+L brings up the location field across the top of the dialog;
-    once it shows, a click goes into it and the path is typed. Return is
-    pressed again while the dialog stays open: GTK's field may take one for
-    its name completion."""
+    once it shows, a click goes into it and the path is typed."""
     desktop.xdotool("key", "ctrl+l")
     _, _, w, _ = desktop.geometry(dialog)
     field = (w * 3 // 4, 22)  # plain dialog background until the field shows
@@ -67,16 +64,7 @@ def type_path_into_location_field(program, dialog):
     # The field comes with the name of the file chosen in the list.
     desktop.xdotool("key", "ctrl+a")
     desktop.xdotool("type", "--delay", "20", program.file_to_pick)
-
-    def taken():
-        desktop.xdotool("key", "Return")
-        end = time.monotonic() + 3
-        while time.monotonic() < end:
-            if dialog not in program.dialogs():
-                return True
-            time.sleep(0.05)
-        return False
-    desktop.wait_for("the typed file to be taken", taken)
+    desktop.press_return_until_gone(dialog)
 
 
 def main():
