@@ -21,8 +21,8 @@ import zipfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import (DEADLINE, ProgramRun, press_return_until_gone, visible_windows, wait_for,  # noqa: E402
-                     window_pixel, xdotool)
+from desktop import (DEADLINE, ProgramRun, press_return_until_gone, type_into_location_field,  # noqa: E402
+                     visible_windows, wait_for, window_pixel, xdotool)
 
 BYTES_PER_SECOND = 44100 * 2 * 2  # 16-bit stereo
 GAME = "Test Game"
@@ -133,12 +133,9 @@ def main():
         # A typed name that is no file leaves the dialog open for another try:
         # the archive typed next loads.
         dialog = wait_for("the file dialog", dialog_after_click)[0]
-        xdotool("windowfocus", "--sync", dialog)
-        xdotool("key", "ctrl+l")
-        xdotool("type", "--delay", "20", os.path.join(work, "games", "No Such Game.zip"))
+        type_into_location_field(dialog, os.path.join(work, "games", "No Such Game.zip"))
         xdotool("key", "Return")
-        xdotool("key", "ctrl+l", "ctrl+a")
-        xdotool("type", "--delay", "20", archive)
+        type_into_location_field(dialog, archive)
         press_return_until_gone(dialog)
 
         games = os.path.join(work, "games")

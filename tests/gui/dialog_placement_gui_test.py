@@ -20,12 +20,6 @@ SCREEN = (1280, 1024)  # tests/gui/with_xvfb.sh
 # Client places off the screen's centre where the file dialog (800 x 560 in
 # the test's settings) fits on the screen centred over the window.
 OWNER_PLACE = {"corvinel": (40, 30), "cratewright": (700, 300)}
-WHITE = (255, 255, 255)
-
-
-def focused():
-    """The top-level window that has the keyboard."""
-    return desktop.xdotool("getwindowfocus").strip()
 
 
 def move_owner(program):
@@ -38,7 +32,7 @@ def move_owner(program):
 
 
 def check_centred_with_the_keyboard(dialog, owner):
-    desktop.wait_for("the keyboard in the dialog", lambda: focused() == dialog)
+    desktop.wait_for("the keyboard in the dialog", lambda: desktop.keyboard_window() == dialog)
     ox, oy, ow, oh = desktop.geometry(owner)
     x, y, w, h = desktop.geometry(dialog)
     centre_x = min(max(ox + (ow - w) // 2, 0), SCREEN[0] - w)
@@ -50,21 +44,7 @@ def check_centred_with_the_keyboard(dialog, owner):
 
 def wait_until_closed(program, dialog):
     desktop.wait_for("the dialog to close", lambda: dialog not in program.dialogs())
-    desktop.wait_for("the keyboard back in the owner", lambda: focused() == program.window)
-
-
-def type_path_into_location_field(program, dialog):
-    """Ctrl+L brings up the location field across the top of the dialog;
-    once it shows, a click goes into it and the path is typed."""
-    desktop.xdotool("key", "ctrl+l")
-    _, _, w, _ = desktop.geometry(dialog)
-    field = (w * 3 // 4, 22)  # plain dialog background until the field shows
-    desktop.wait_for("the location field", lambda: desktop.window_pixel(dialog, *field) == WHITE)
-    desktop.click(*desktop.point_in(dialog, *field))
-    # The field comes with the name of the file chosen in the list.
-    desktop.xdotool("key", "ctrl+a")
-    desktop.xdotool("type", "--delay", "20", program.file_to_pick)
-    desktop.press_return_until_gone(dialog)
+    desktop.wait_for("the keyboard back in the owner", lambda: desktop.keyboard_window() == program.window)
 
 
 def main():
@@ -81,7 +61,8 @@ def main():
         dialog = program.open_file_dialog()
         assert desktop.geometry(dialog)[2] > 500, desktop.geometry(dialog)
         check_centred_with_the_keyboard(dialog, program.window)
-        type_path_into_location_field(program, dialog)
+        desktop.type_into_location_field(dialog, program.file_to_pick)
+        desktop.press_return_until_gone(dialog)
         wait_until_closed(program, dialog)
 
         if kind == "corvinel":
