@@ -21,7 +21,8 @@ import zipfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import DEADLINE, ProgramRun, visible_windows, wait_for, window_pixel, xdotool  # noqa: E402
+from desktop import (DEADLINE, ProgramRun, press_return_until_gone, type_into_location_field,  # noqa: E402
+                     visible_windows, wait_for, window_pixel, xdotool)
 
 BYTES_PER_SECOND = 44100 * 2 * 2  # 16-bit stereo
 GAME = "Test Game"
@@ -132,13 +133,10 @@ def main():
         # A typed name that is no file leaves the dialog open for another try:
         # the archive typed next loads.
         dialog = wait_for("the file dialog", dialog_after_click)[0]
-        xdotool("windowfocus", "--sync", dialog)
-        xdotool("key", "ctrl+l")
-        xdotool("type", "--delay", "20", os.path.join(work, "games", "No Such Game.zip"))
+        type_into_location_field(dialog, os.path.join(work, "games", "No Such Game.zip"))
         xdotool("key", "Return")
-        xdotool("key", "ctrl+l", "ctrl+a")
-        xdotool("type", "--delay", "20", archive)
-        xdotool("key", "Return")
+        type_into_location_field(dialog, archive)
+        press_return_until_gone(dialog)
 
         games = os.path.join(work, "games")
         wait_for("the path lines", lambda: len(lines()) >= 3)

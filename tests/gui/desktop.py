@@ -163,6 +163,47 @@ def pick_first_file(dialog):
     double_click(*wait_for("the folder's files in the dialog", lambda: selected_row(dialog)))
 
 
+def keyboard_window():
+    """The top-level window that has the keyboard."""
+    return xdotool("getwindowfocus").strip()
+
+
+def type_into_location_field(dialog, path):
+    """Brings up the file dialog's location field with Ctrl+L unless it
+    shows (a second Ctrl+L would hide it), clicks into it and types the path
+    over what it holds: GTK puts the name of the file chosen in the list
+    there. The field runs across the top of the dialog, white where the
+    dialog's own background is otherwise."""
+    wait_for("the keyboard in the dialog", lambda: keyboard_window() == dialog)
+    _, _, width, _ = geometry(dialog)
+    field = (width * 3 // 4, 22)
+    if window_pixel(dialog, *field) != (255, 255, 255):
+        xdotool("key", "ctrl+l")
+        wait_for("the location field", lambda: window_pixel(dialog, *field) == (255, 255, 255))
+    click(*point_in(dialog, *field))
+    xdotool("key", "ctrl+a")
+    xdotool("type", "--delay", "20", path)
+
+
+def press_return_until_gone(dialog):
+    """Presses Return in the window that has the keyboard until the dialog
+    is gone: GTK's location field may take a Return for its name
+    completion, and a person then presses again."""
+    def gone():
+        return "IsViewable" not in subprocess.run(["xwininfo", "-id", dialog], capture_output=True,
+                                                  text=True, timeout=DEADLINE).stdout
+
+    def pressed():
+        xdotool("key", "Return")
+        end = time.monotonic() + 3
+        while not gone():
+            if time.monotonic() > end:
+                return False
+            time.sleep(0.05)
+        return True
+    wait_for("the dialog to take the Return", pressed)
+
+
 def click_ok(box):
     x, y, w, h = geometry(box)
     click(x + w - OK_FROM_BOTTOM_RIGHT[0], y + h - OK_FROM_BOTTOM_RIGHT[1])

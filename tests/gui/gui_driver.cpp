@@ -165,7 +165,8 @@ bool ChooseInFileDialog(const std::string& dialogName, const std::filesystem::pa
 
 bool TypePathIntoFileDialog(const std::string& dialog, const std::filesystem::path& file) {
   Focus(dialog);
-  Keys("ctrl+l");
+  // GTK puts the name of the file chosen in the list into the field.
+  Keys("ctrl+l ctrl+a");
   TypeText(file.string());
   const auto gone = [&] { return Capture("xwininfo -id " + dialog).find("IsViewable") == std::string::npos; };
   return WaitUntil([&] {
