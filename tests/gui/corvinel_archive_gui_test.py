@@ -142,10 +142,15 @@ def main():
         wait_for("the path lines", lambda: len(lines()) >= 3)
         assert lines() == ["Path: " + games + "/", "File: " + GAME, games + "/" + GAME], lines()
         extracted = os.path.join(work, "temp", GAME + ".d64")
-        wait_for("the extracted disk image", lambda: os.path.exists(extracted))
+
+        def extracted_bytes():
+            if not os.path.exists(extracted):
+                return None
+            with open(extracted, "rb") as image:
+                return image.read()
+        # The loader writes it while it inflates: whole once it holds the entry's bytes.
+        wait_for("the extracted disk image", lambda: extracted_bytes() == b"disk image " * 100)
         assert os.listdir(os.path.join(work, "temp")) == [GAME + ".d64"]
-        with open(extracted, "rb") as image:
-            assert image.read() == b"disk image " * 100
 
         # The cover fills (0, 0)-(960, 600) at three times its size once the fade is done.
         wait_for("the cover on screen", lambda: window_pixel(window, 240, 300) == LEFT_COLOUR
