@@ -232,8 +232,9 @@ TEST_F(CratewrightGui, EndsWithCodeZeroWhenAskedToTerminate) {
 }
 
 #ifdef CORVINEL_PATH
-// The archive just made, opened in the real Corvinel beside a stand-in
-// emulator that writes down its folder and arguments.
+// The archive just made, opened in the real Corvinel beside Cratewright, as
+// the build puts them, and a stand-in emulator that writes down its folder
+// and arguments.
 TEST_F(CratewrightGui, ArchiveLoadsInCorvinelAndStartsTheEmulatorOnItsSnapshot) {
   ASSERT_NO_FATAL_FAILURE(Start());
   ASSERT_NO_FATAL_FAILURE(FillForm());
@@ -243,9 +244,8 @@ TEST_F(CratewrightGui, ArchiveLoadsInCorvinelAndStartsTheEmulatorOnItsSnapshot) 
   RequestClose(form);
   ASSERT_EQ(program->WaitForExit(), 0);
 
-  const fs::path loader = root / "loader";
-  const fs::path record = loader / "x64-record.txt";
-  fs::create_directories(loader);
+  const fs::path loader = app;
+  const fs::path record = root / "x64-record.txt";
   fs::copy_file(CORVINEL_PATH, loader / "Corvinel");
   WriteFileBytes(loader / "x64.exe",
                  "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > " +
