@@ -13,7 +13,6 @@ import io
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import time
 import zipfile
@@ -21,7 +20,7 @@ import zipfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import DEADLINE, ProgramRun, visible_windows, wait_for, window_pixel, xdotool  # noqa: E402
+from desktop import DEADLINE, ProgramRun, read_text, visible_windows, wait_for, window_pixel, xdotool  # noqa: E402
 
 BYTES_PER_SECOND = 44100 * 2 * 2  # 16-bit stereo
 GAME = "Test Game"
@@ -82,7 +81,7 @@ def is_steady_tone(values):
 
 def main():
     corvinel = sys.argv[1]
-    with ProgramRun("corvinel_archive_gui_", ["stdout.txt", "x64-record.txt"]) as run:
+    with ProgramRun("corvinel_archive_gui_", ["x64-record.txt"]) as run:
         work = run.work
         shutil.copy2(corvinel, os.path.join(work, "Corvinel"))
         record = os.path.join(work, "x64-record.txt")
@@ -93,19 +92,12 @@ def main():
         os.makedirs(os.path.join(work, "games"))
         archive = os.path.join(work, "games", GAME + ".zip")
         write_archive(archive)
-        os.makedirs(os.path.join(work, "home"))
         audio = os.path.join(work, "audio.raw")
-        env = dict(os.environ, HOME=os.path.join(work, "home"),
-                   XDG_DATA_HOME=os.path.join(work, "home"),
-                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio)
         stdout_path = os.path.join(work, "stdout.txt")
-        with open(stdout_path, "wb") as stdout:
-            program = run.program = subprocess.Popen([os.path.join(work, "Corvinel")], cwd="/", env=env,
-                                                     stdout=stdout)
+        program = run.start(os.path.join(work, "Corvinel"), "stdout.txt", "audio.raw")
 
         def lines():
-            with open(stdout_path, encoding="utf-8") as text:
-                return text.read().splitlines()
+            return read_text(stdout_path).splitlines()
 
         window = wait_for("the loader window", lambda: visible_windows("^Corvinel$"))[0]
         # The frame loop runs once the screen border shows.
@@ -169,8 +161,7 @@ def main():
                 time.sleep(0.05)
             return False
         wait_for("the emulator's record", record_after_click)
-        with open(record, encoding="utf-8") as text:
-            assert text.read().splitlines() == [work, "-autostart", "temp/" + GAME + ".d64"]
+        assert read_text(record).splitlines() == [work, "-autostart", "temp/" + GAME + ".d64"]
         wait_for("the command line", lambda: len(lines()) >= 4)
         assert lines()[3:] == ['x64.exe -autostart "temp\\' + GAME + '.d64"'], lines()
 

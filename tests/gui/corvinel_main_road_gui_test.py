@@ -13,7 +13,6 @@ usage: corvinel_main_road_gui_test.py PATH_TO_CORVINEL
 """
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -27,7 +26,7 @@ PANEL_CORNER = (930, 750)  # neither hot area, and under no dialog
 
 def main():
     corvinel = sys.argv[1]
-    with desktop.ProgramRun("corvinel_main_road_", ["stdout.txt"]) as run:
+    with desktop.ProgramRun("corvinel_main_road_") as run:
         work = run.work
         app = os.path.join(work, "app")
         os.makedirs(app)
@@ -40,14 +39,8 @@ def main():
         write_archive(os.path.join(app, GAME + ".zip"))
         with open(os.path.join(app, "0-notes.txt"), "w") as note:
             note.write("not a game\n")
-        desktop.prepare_home(os.path.join(work, "home"))
-        env = dict(os.environ, HOME=os.path.join(work, "home"),
-                   XDG_DATA_HOME=os.path.join(work, "home"),
-                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(work, "audio.raw"))
         stdout_path = os.path.join(work, "stdout.txt")
-        with open(stdout_path, "wb") as stdout:
-            program = run.program = subprocess.Popen([os.path.join(app, "Corvinel")], cwd="/", env=env,
-                                                     stdout=stdout, stderr=subprocess.STDOUT)
+        program = run.start(os.path.join(app, "Corvinel"), "stdout.txt", "audio.raw")
 
         def others():
             return [w for w in desktop.visible_windows("^Corvinel$") if w != window]
@@ -78,8 +71,7 @@ def main():
         desktop.wait_for("the dialog to close", lambda: not others())
 
         def lines():
-            with open(stdout_path, encoding="utf-8", errors="replace") as text:
-                return [line for line in text.read().splitlines() if line.startswith(("Path", "File"))]
+            return [line for line in desktop.read_text(stdout_path).splitlines() if line.startswith(("Path", "File"))]
         desktop.wait_for("the path lines", lambda: len(lines()) >= 2)
         assert lines() == ["Path: " + app + "/", "File: " + GAME], lines()
         desktop.wait_for("the extracted disk image",
@@ -88,8 +80,7 @@ def main():
 
         desktop.click(*desktop.point_in(window, *JOYSTICK))
         desktop.wait_for("the emulator's record", lambda: os.path.exists(record))
-        with open(record, encoding="utf-8") as text:
-            assert text.read().splitlines() == ["-autostart", "temp/" + GAME + ".d64"]
+        assert desktop.read_text(record).splitlines() == ["-autostart", "temp/" + GAME + ".d64"]
 
         desktop.xdotool("key", "Escape")
         assert program.wait(timeout=desktop.DEADLINE) == 0

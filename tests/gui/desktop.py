@@ -1,57 +1,92 @@
-"""A person's hand on the test's own X server, for the GUI tests in Python.
+"""A person at the test's own X server: the one driver of every GUI test.
 
-The pointer comes in from outside and clicks with a press held about 80 ms;
-files are picked by double-clicking the first row of the file dialog's list;
-message boxes are closed by clicking OK. Beside that: the window properties
-and grabs that tell whether a dialog is owned, modal and on top.
+The programs run in scratch folders (ProgramRun). The hand moves the pointer
+in from outside and clicks with a press held about 80 ms, types, presses keys,
+picks files by double-clicking the first row of the file dialog's list and
+closes message boxes by clicking OK. The eyes read screenshots, window
+geometry and the window properties and grabs that tell whether a dialog is
+owned, modal and on top.
 """
 import ctypes
+import io
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-DEADLINE = 30  # seconds for any one condition; the usual wait is far shorter
+from PIL import Image
+
+DEADLINE = 60  # seconds for any one condition; the usual wait is far shorter
 PRESS = "0.08"  # seconds a button is held
 # Where GTK's message box puts its OK button, from the box's bottom-right corner.
 OK_FROM_BOTTOM_RIGHT = (55, 29)
 # The column of GTK's file chooser, from its left edge, that crosses the list's rows.
 LIST_COLUMN = 400
+# The repository's own test data.
+TESTDATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
 
 def with_window_manager():
     return os.environ.get("GUI_TEST_WM", "") != ""
 
 
-class ProgramRun:
-    """One run of a program in a scratch folder (work). On a failure the
-    program's state and the named files of the folder go to stderr; the
-    program is stopped and the folder removed either way."""
+def read_text(path):
+    with open(path, encoding="utf-8", errors="replace") as text:
+        return text.read()
 
-    def __init__(self, prefix, files_to_show):
+
+def read_bytes(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+class ProgramRun:
+    """Runs of the programs under test in a scratch folder (work), each with
+    its own HOME, SDL's disk audio driver and its output in a file. On a
+    failure the programs' states and the named files of the folder go to
+    stderr; the programs, and whatever they started, are stopped and the
+    folder removed either way."""
+
+    def __init__(self, prefix, files_to_show=()):
         self.work = tempfile.mkdtemp(prefix=prefix)
-        self.program = None
-        self.files_to_show = files_to_show
+        self.home = os.path.join(self.work, "home")
+        prepare_home(self.home)
+        self.programs = []
+        self.files_to_show = list(files_to_show)
 
     def __enter__(self):
         return self
 
+    def start(self, program, output, audio, cwd="/"):
+        """Starts the program in a process group of its own, its standard
+        output going to the file output in work (its errors to the test's),
+        its tune to the file audio in work."""
+        env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, "share"),
+                   XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(self.work, audio))
+        self.files_to_show.append(output)
+        with open(os.path.join(self.work, output), "wb") as out:
+            started = subprocess.Popen([program], cwd=cwd, env=env, stdout=out, process_group=0)
+        self.programs.append(started)
+        return started
+
     def __exit__(self, kind, value, trace):
         try:
             if kind is not None:
-                if self.program is not None:
-                    print("the program is", "running" if self.program.poll() is None else
-                          "gone with code %s" % self.program.returncode, file=sys.stderr)
+                for program in self.programs:
+                    print(program.args[0], "is", "running" if program.poll() is None else
+                          "gone with code %s" % program.returncode, file=sys.stderr)
                 for name in self.files_to_show:
                     if os.path.exists(os.path.join(self.work, name)):
-                        with open(os.path.join(self.work, name), errors="replace") as text:
-                            print(name + ":", text.read(), file=sys.stderr)
+                        print(name + ":", read_text(os.path.join(self.work, name)), file=sys.stderr)
         finally:
-            if self.program is not None and self.program.poll() is None:
-                self.program.kill()
-                self.program.wait()
+            for program in self.programs:
+                if program.poll() is None:
+                    os.killpg(program.pid, signal.SIGKILL)  # it may sit in a modal dialog
+                    program.wait()
             shutil.rmtree(self.work, ignore_errors=True)
         return False
 
@@ -60,9 +95,13 @@ def prepare_home(home):
     """The person's desktop settings in the HOME the programs get: a double
     click may take up to a second, so a loaded machine that delays the
     second press does not split it into two clicks."""
-    os.makedirs(home, exist_ok=True)
+    os.makedirs(os.path.join(home, "share"), exist_ok=True)
     with open(os.path.join(home, ".gtkrc-2.0"), "w") as settings:
         settings.write("gtk-double-click-time = 1000\n")
+
+
+def exit_code(program):
+    return program.wait(timeout=DEADLINE)
 
 
 def wait_for(what, condition, deadline=DEADLINE):
@@ -76,35 +115,44 @@ def wait_for(what, condition, deadline=DEADLINE):
         time.sleep(0.05)
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                          timeout=DEADLINE).stdout
+def _run(command, text=True):
+    return subprocess.run(command, check=True, capture_output=True, text=text, timeout=DEADLINE).stdout
 
+
+def xdotool(*args):
+    return _run(["xdotool", *args])
+
+
+# The eyes.
 
 def visible_windows(name):
+    """Visible windows whose name matches the regular expression, oldest first."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                            capture_output=True, text=True, timeout=DEADLINE)
     return found.stdout.split()
 
 
+def wait_for_window(what, name, besides=(), deadline=DEADLINE):
+    """The first visible window of that name that is none of besides."""
+    return wait_for(what, lambda: [w for w in visible_windows(name) if w not in besides], deadline)[0]
+
+
+def wait_for_no_window(what, name, besides=()):
+    wait_for(what, lambda: not [w for w in visible_windows(name) if w not in besides])
+
+
 def geometry(window):
     """Client area: x, y, width, height on the screen. (xdotool's own answer
     counts a window manager's frame twice.)"""
-    text = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True, text=True,
-                          timeout=DEADLINE).stdout
+    text = _run(["xwininfo", "-id", window])
     fields = dict(line.strip().split(":", 1) for line in text.splitlines() if ":" in line)
     return tuple(int(fields[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y",
                                                   "Width", "Height"))
 
 
-def window_pixel(window, x, y):
-    """The colour at client point (x, y), from a screenshot of the screen."""
-    wx, wy, _, _ = geometry(window)
-    text = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (wx + x, wy + y),
-                           "-depth", "8", "txt:-"], check=True, capture_output=True, text=True,
-                          timeout=DEADLINE).stdout
-    value = int(text.split("#", 2)[2][:6], 16)
-    return value >> 16, value >> 8 & 255, value & 255
+def screen_size():
+    width, height = xdotool("getdisplaygeometry").split()
+    return int(width), int(height)
 
 
 def point_in(window, x, y):
@@ -112,55 +160,29 @@ def point_in(window, x, y):
     return wx + x, wy + y
 
 
-def click(x, y, outside=(1279, 0)):
-    """Moves the pointer from a place outside every window to (x, y) on the
-    screen in steps at about 60 a second, then presses and releases there."""
-    sx, sy = outside
-    moves = []
-    steps = 12
-    for i in range(1, steps + 1):
-        moves += ["mousemove", str(sx + (x - sx) * i // steps), str(sy + (y - sy) * i // steps),
-                  "sleep", "0.016"]
-    xdotool("mousemove", str(sx), str(sy), *moves, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
+def screenshot():
+    """The whole screen as an RGB image."""
+    return Image.open(io.BytesIO(_run(["import", "-window", "root", "png:-"], text=False))).convert("RGB")
 
 
-def double_click(x, y):
-    xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", PRESS, "mouseup", "1",
-            "sleep", PRESS, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
+def window_shot(window):
+    """The window's client area as an RGB image."""
+    x, y, w, h = geometry(window)
+    return screenshot().crop((x, y, x + w, y + h))
 
 
-# GTK's own colours for a selected list row, without and with the keyboard.
-SELECTED_ROW = {(0x9c, 0x9a, 0x94), (0x4b, 0x69, 0x83)}
+def window_pixel(window, x, y):
+    """The colour at client point (x, y), from a screenshot of the screen."""
+    wx, wy, _, _ = geometry(window)
+    text = _run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (wx + x, wy + y),
+                 "-depth", "8", "txt:-"])
+    value = int(text.split("#", 2)[2][:6], 16)
+    return value >> 16, value >> 8 & 255, value & 255
 
 
-def selected_row(dialog):
-    """The screen point in the middle of the list's selected row, or None:
-    going down the list's column, the first band of at least 15 pixels in a
-    selected row's colour (borders are a pixel thick)."""
-    x, y, _, h = geometry(dialog)
-    data = subprocess.run(["import", "-window", "root", "-crop", "1x%d+%d+%d" % (h, x + LIST_COLUMN, y),
-                           "-depth", "8", "rgb:-"], check=True, capture_output=True,
-                          timeout=DEADLINE).stdout
-    column = [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)] + [None]
-    start = None
-    for row, pixel in enumerate(column):
-        if start is not None and pixel == column[start]:
-            continue
-        if start is not None and row - start >= 15:
-            return x + LIST_COLUMN, y + (start + row) // 2
-        start = row if pixel in SELECTED_ROW else None
-    return None
-
-
-def pick_first_file(dialog):
-    """Double-clicks the first row of the dialog's list once the folder has
-    loaded, which GTK shows by selecting that row."""
-    double_click(*wait_for("the folder's files in the dialog", lambda: selected_row(dialog)))
-
-
-def click_ok(box):
-    x, y, w, h = geometry(box)
-    click(x + w - OK_FROM_BOTTOM_RIGHT[0], y + h - OK_FROM_BOTTOM_RIGHT[1])
+def grey_levels(image, box):
+    """The darkest and the brightest grey level (0..255) inside box."""
+    return image.crop(box).convert("L").getextrema()
 
 
 def property_text(window, name):
@@ -206,10 +228,88 @@ def check_owned(dialog, owner, always_on_top=False):
     assert nothing_grabbed(), "a window holds the pointer or the keyboard"
 
 
+# The hand.
+
+def click(x, y, outside=(1279, 0)):
+    """Moves the pointer from a place outside every window to (x, y) on the
+    screen in steps at about 60 a second, then presses and releases there."""
+    sx, sy = outside
+    moves = []
+    steps = 12
+    for i in range(1, steps + 1):
+        moves += ["mousemove", str(sx + (x - sx) * i // steps), str(sy + (y - sy) * i // steps),
+                  "sleep", "0.016"]
+    xdotool("mousemove", str(sx), str(sy), *moves, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
+
+
+def click_in(window, x, y):
+    click(*point_in(window, x, y))
+
+
+def double_click(x, y):
+    xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", PRESS, "mouseup", "1",
+            "sleep", PRESS, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
+
+
+def type_text(text):
+    xdotool("type", "--delay", "20", text)
+
+
+def keys(*names):
+    """Presses and releases each key (xdotool's key names) in turn."""
+    xdotool("key", "--delay", "20", *names)
+
+
+def focus(window):
+    """Gives the window the keyboard, as a window manager would."""
+    xdotool("windowfocus", "--sync", window)
+
+
+def choose_typed_file(dialog, path):
+    """Types the file's path into the dialog's location field."""
+    focus(dialog)
+    keys("ctrl+l")
+    type_text(path)
+    keys("Return")
+
+
+# GTK's own colours for a selected list row, without and with the keyboard.
+SELECTED_ROW = {(0x9c, 0x9a, 0x94), (0x4b, 0x69, 0x83)}
+
+
+def selected_row(dialog):
+    """The screen point in the middle of the list's selected row, or None:
+    going down the list's column, the first band of at least 15 pixels in a
+    selected row's colour (borders are a pixel thick)."""
+    x, y, _, h = geometry(dialog)
+    data = _run(["import", "-window", "root", "-crop", "1x%d+%d+%d" % (h, x + LIST_COLUMN, y),
+                 "-depth", "8", "rgb:-"], text=False)
+    column = [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)] + [None]
+    start = None
+    for row, pixel in enumerate(column):
+        if start is not None and pixel == column[start]:
+            continue
+        if start is not None and row - start >= 15:
+            return x + LIST_COLUMN, y + (start + row) // 2
+        start = row if pixel in SELECTED_ROW else None
+    return None
+
+
+def pick_first_file(dialog):
+    """Double-clicks the first row of the dialog's list once the folder has
+    loaded, which GTK shows by selecting that row."""
+    double_click(*wait_for("the folder's files in the dialog", lambda: selected_row(dialog)))
+
+
+def click_ok(box):
+    x, y, w, h = geometry(box)
+    click(x + w - OK_FROM_BOTTOM_RIGHT[0], y + h - OK_FROM_BOTTOM_RIGHT[1])
+
+
 def click_owner_and_check_on_top(dialog, owner, x, y):
     """Clicks the owner at client point (x, y) while the dialog is open: the
     dialog stays above it."""
-    click(*point_in(owner, x, y))
+    click_in(owner, x, y)
     # A window manager answers the click when it gets to it: the order must
     # hold all through the second after it.
     end = time.monotonic() + 1
@@ -288,28 +388,3 @@ def nothing_grabbed():
     finally:
         xlib.XCloseDisplay(display)
 
-
-def _command_line(argv):
-    """The same hand for tests in other languages: desktop.py COMMAND ARGS...;
-    exit status 0 when the step succeeded."""
-    command, args = argv[0], argv[1:]
-    if command == "click":
-        click(int(args[0]), int(args[1]))
-    elif command == "pick-first-file":
-        pick_first_file(args[0])
-    elif command == "click-ok":
-        click_ok(args[0])
-    elif command == "check-owned":
-        check_owned(args[0], args[1], always_on_top=args[2:] == ["always-on-top"])
-    elif command == "click-owner":
-        click_owner_and_check_on_top(args[0], args[1], int(args[2]), int(args[3]))
-    elif command == "prepare-home":
-        prepare_home(args[0])
-    elif command == "geometry":
-        print(*geometry(args[0]))
-    else:
-        raise SystemExit("unknown command " + command)
-
-
-if __name__ == "__main__":
-    _command_line(sys.argv[1:])

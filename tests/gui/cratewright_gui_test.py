@@ -1,0 +1,281 @@
+"""The real Cratewright on the test's own X server, used as a person would:
+typing, choosing from the lists, attaching files through the real file
+dialog, listening through SDL's disk audio driver, packing and resetting.
+
+usage: cratewright_gui_test.py CASE PATH_TO_CRATEWRIGHT PATH_TO_CORVINEL
+with CASE one of the functions named in CASES.
+"""
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import desktop  # noqa: E402
+from cratewright_form import (ATTACH_COVER, ATTACH_DISK1, ATTACH_DISK2, ATTACH_SID,  # noqa: E402
+                              ATTACH_SNAPSHOT, CANVAS, CATEGORY_LIST, COMPANY_FIELD, CREATE_ARCHIVE,
+                              DIALOG_NAME, DISKS_FIELD, FORM_NAME, MESSAGE_NAME, RESET_ALL, SONG_FIELD,
+                              SUBCATEGORY_LIST, TITLE_FIELD, TRAINER_FIELD, YEAR_FIELD)
+
+BLACK, WHITE, RED = (0, 0, 0), (255, 255, 255), (255, 0, 0)
+SECOND = 44100 * 2 * 2  # bytes of 16-bit stereo audio
+REPOSITORY = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ICON = os.path.join(REPOSITORY, "resources", "icons", "cratewright.png")
+
+
+def sound_after(audio, start):
+    """Some 16-bit sample from byte start on is not silence."""
+    data = desktop.read_bytes(audio)[start & ~1:]
+    return any(data)
+
+
+def silent_tail(audio, not_before):
+    """The last second of audio written, past not_before, is silence."""
+    size = os.path.getsize(audio)
+    return size >= not_before + SECOND and not sound_after(audio, size - SECOND)
+
+
+class Packer:
+    """Cratewright in a scratch folder app, with the files to attach in
+    another folder, files."""
+
+    def __init__(self, run, cratewright):
+        self.run = run
+        self.app = os.path.join(run.work, "app")
+        self.files = os.path.join(run.work, "files")
+        os.makedirs(os.path.join(self.app, "games", "Arcade"))
+        os.makedirs(self.files)
+        shutil.copy2(cratewright, os.path.join(self.app, "Cratewright"))
+        for name, data in (("one.d64", b"disk one"), ("two.D64", b"DISK TWO"), ("game.vsf", b"VICE snapshot")):
+            with open(os.path.join(self.files, name), "wb") as out:
+                out.write(data)
+        shutil.copy2(os.path.join(desktop.TESTDATA, "psid", "Young_Ones.sid"), os.path.join(self.files, "tune.sid"))
+        # A 160 x 100 red cover: it sits in the canvas's top-left corner.
+        subprocess.run(["convert", "-size", "160x100", "xc:#FF0000",
+                        "PNG24:" + os.path.join(self.files, "cover.png")], check=True, timeout=desktop.DEADLINE)
+        self.audio = os.path.join(run.work, "audio.raw")
+        self.archive = os.path.join(self.app, "games", "Arcade", "Platformer", "Foo Bar.zip")
+
+    def start(self):
+        self.program = self.run.start(os.path.join(self.app, "Cratewright"), "output.txt", "audio.raw")
+        self.form = desktop.wait_for_window("the form", FORM_NAME)
+        desktop.focus(self.form)
+
+    def pixel(self, x, y):
+        return desktop.window_pixel(self.form, x, y)
+
+    def canvas_pixel(self, x, y):
+        return self.pixel(CANVAS[0] + x, CANVAS[1] + y)
+
+    def click(self, place):
+        desktop.click_in(self.form, *place)
+
+    def type_into(self, field, text):
+        self.click(field)
+        desktop.type_text(text)
+
+    def choose_from_list(self, place, probe, downs):
+        """Opens a list, waits for its opened part to show at probe, walks
+        down to the item and takes it."""
+        self.click(place)
+        desktop.wait_for("the list to open", lambda: self.pixel(*probe) == WHITE)
+        desktop.keys(*["Down"] * downs, "Return")
+        desktop.wait_for("the list to close", lambda: self.pixel(*probe) != WHITE)
+        desktop.focus(self.form)
+
+    def attach(self, button, name):
+        self.click(button)
+        dialog = desktop.wait_for_window("the file dialog", DIALOG_NAME)
+        desktop.choose_typed_file(dialog, os.path.join(self.files, name))
+        desktop.wait_for_no_window("the file dialog to close", DIALOG_NAME)
+        desktop.focus(self.form)
+
+    def dismiss_message(self):
+        box = desktop.wait_for_window("the message box", MESSAGE_NAME)
+        desktop.focus(box)
+        desktop.keys("Return")
+        desktop.wait_for_no_window("the message box to close", MESSAGE_NAME)
+        desktop.focus(self.form)
+
+    def fill_form(self):
+        """Types the texts, picks the lists and attaches both disks and the snapshot."""
+        for field, text in ((TITLE_FIELD, "Foo Bar"), (YEAR_FIELD, "1987"), (COMPANY_FIELD, "Elite"),
+                            (TRAINER_FIELD, "+2"), (DISKS_FIELD, "2"), (SONG_FIELD, "1")):
+            self.type_into(field, text)
+        # "Arcade" is the second category, "Platformer" the 35th subcategory.
+        self.choose_from_list(CATEGORY_LIST, (150, 200), 2)
+        self.choose_from_list(SUBCATEGORY_LIST, (150, 300), 35)
+        self.attach(ATTACH_DISK1, "one.d64")
+        self.attach(ATTACH_DISK2, "two.D64")
+        self.attach(ATTACH_SNAPSHOT, "game.vsf")
+
+    def attach_tune_and_dismiss_the_message(self):
+        """The tune has one song, so song number 1 is out of range: the
+        message comes first, then song 0 plays."""
+        self.attach(ATTACH_SID, "tune.sid")
+        self.dismiss_message()
+
+    def create_archive(self):
+        self.click(CREATE_ARCHIVE)
+        self.dismiss_message()
+        assert os.path.exists(self.archive)
+
+
+def packs_a_game_then_resets_the_form_and_closes_with_code_zero(run, cratewright, corvinel):
+    packer = Packer(run, cratewright)
+    packer.start()
+    form = packer.form
+    # A fixed 330 x 660 client area, centred, with a close box only.
+    x, y, w, h = desktop.geometry(form)
+    screen_w, screen_h = desktop.screen_size()
+    assert (w, h) == (330, 660), (w, h)
+    assert (x, y) == ((screen_w - 330) // 2, (screen_h - 660) // 2), (x, y)
+    hints = desktop.property_text(form, "WM_NORMAL_HINTS") + desktop.property_text(form, "_MOTIF_WM_HINTS")
+    assert "minimum size: 330 by 660" in hints, hints
+    assert "maximum size: 330 by 660" in hints, hints
+    # Title bar, border and window menu; move and close.
+    assert "= 0x3, 0x24, 0x1a" in hints, hints
+    # The window carries the program's own icon.
+    icon_size = subprocess.run(["identify", "-format", "%w x %h", ICON], check=True, capture_output=True,
+                               text=True, timeout=desktop.DEADLINE).stdout
+    assert "Icon (%s)" % icon_size in desktop.property_text(form, "_NET_WM_ICON")
+
+    packer.fill_form()
+
+    # Black once the canvas has had its first paint, which a loaded machine may delay.
+    desktop.wait_for("the black canvas", lambda: packer.canvas_pixel(10, 10) == BLACK)
+    packer.attach(ATTACH_COVER, "cover.png")
+    desktop.wait_for("the red cover", lambda: packer.canvas_pixel(10, 10) == RED)
+    shot = desktop.window_shot(form)
+    for point, colour in (((159, 99), RED), ((160, 99), BLACK), ((159, 100), BLACK), ((319, 199), BLACK)):
+        at = (CANVAS[0] + point[0], CANVAS[1] + point[1])
+        assert shot.getpixel(at) == colour, (point, shot.getpixel(at))
+
+    audio = packer.audio
+    silent_so_far = os.path.getsize(audio) if os.path.exists(audio) else 0
+    assert not (os.path.exists(audio) and sound_after(audio, 0))
+    packer.attach_tune_and_dismiss_the_message()
+    desktop.wait_for("the tune", lambda: os.path.exists(audio) and sound_after(audio, silent_so_far))
+
+    packer.create_archive()
+    # The button keeps the keyboard focus across the message: space presses it again.
+    os.remove(packer.archive)
+    desktop.keys("space")
+    packer.dismiss_message()
+    assert os.path.exists(packer.archive)
+    assert not os.path.exists(os.path.join(packer.app, "Foo Bar.ini"))
+    with zipfile.ZipFile(packer.archive) as z:
+        assert z.testzip() is None
+        assert z.namelist() == ["Foo Bar.ini", "Foo Bar [1].d64", "Foo Bar [2].d64", "Foo Bar.vsf",
+                                "Foo Bar.png", "Foo Bar.sid"], z.namelist()
+        assert z.read("Foo Bar.ini") == (b"Title=Foo Bar\r\nYear=1987\r\nCompany=Elite\r\nCategory=Arcade\r\n"
+                                         b"SubCategory=Platformer\r\nTrainer=+2\r\nDisks=2\r\nSID=0\r\n"
+                                         b"Load=VSF\r\n"), z.read("Foo Bar.ini")
+        for entry, name in (("Foo Bar [1].d64", "one.d64"), ("Foo Bar [2].d64", "two.D64"),
+                            ("Foo Bar.vsf", "game.vsf"), ("Foo Bar.png", "cover.png"), ("Foo Bar.sid", "tune.sid")):
+            assert z.read(entry) == desktop.read_bytes(os.path.join(packer.files, name)), entry
+    subprocess.run(["unzip", "-tq", packer.archive], check=True, capture_output=True, timeout=desktop.DEADLINE)
+
+    packer.click(RESET_ALL)
+    desktop.wait_for("the black canvas", lambda: packer.canvas_pixel(10, 10) == BLACK)
+    reset_at = os.path.getsize(audio)
+    desktop.wait_for("the tune to stop", lambda: silent_tail(audio, reset_at))
+    # Every field and list is empty again: nothing darker than the white inside.
+    shot = desktop.window_shot(form)
+    for x, y, w, h in ((80, 2, 220, 22), (80, 32, 50, 22), (80, 60, 220, 22), (80, 92, 200, 22),
+                       (80, 122, 200, 22), (80, 150, 50, 22), (80, 180, 50, 22), (80, 210, 50, 22),
+                       (110, 448, 215, 22), (110, 478, 215, 22), (110, 538, 215, 22), (110, 568, 215, 22),
+                       (110, 598, 215, 22)):
+        darkest, _ = desktop.grey_levels(shot, (x + 4, y + 4, x + w - 4, y + h - 4))
+        assert darkest == 255, "field at %d,%d" % (x, y)
+
+    desktop.request_close(form)
+    assert desktop.exit_code(packer.program) == 0
+
+
+def ends_with_code_zero_when_asked_to_terminate(run, cratewright, corvinel):
+    packer = Packer(run, cratewright)
+    packer.start()
+    packer.program.send_signal(signal.SIGTERM)
+    assert desktop.exit_code(packer.program) == 0
+
+
+def archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot(run, cratewright, corvinel):
+    """The archive just made, opened in the real Corvinel beside Cratewright,
+    as the build puts them, and a stand-in emulator that writes down its
+    folder and arguments."""
+    packer = Packer(run, cratewright)
+    packer.start()
+    packer.fill_form()
+    packer.attach(ATTACH_COVER, "cover.png")
+    packer.attach_tune_and_dismiss_the_message()
+    packer.create_archive()
+    desktop.request_close(packer.form)
+    assert desktop.exit_code(packer.program) == 0
+
+    app = packer.app
+    record = os.path.join(run.work, "x64-record.txt")
+    shutil.copy2(corvinel, os.path.join(app, "Corvinel"))
+    with open(os.path.join(app, "x64.exe"), "w") as stand_in:
+        stand_in.write('#!/bin/sh\n{ pwd; for a in "$@"; do printf "%%s\\n" "$a"; done; } > "%s.part"\n'
+                       'mv "%s.part" "%s"\n' % (record, record, record))
+    os.chmod(os.path.join(app, "x64.exe"), 0o755)
+    loader = run.start(os.path.join(app, "Corvinel"), "loader-output.txt", "loader.raw")
+    window = desktop.wait_for_window("the loader window", "^Corvinel$")
+    desktop.wait_for("the first frames", lambda: desktop.window_pixel(window, 5, 605) != BLACK)
+
+    # A click between a frame's input and its end is not taken; click until
+    # the dialog, named like the window, comes.
+    def dialog_after_click():
+        desktop.click_in(window, 80, 690)
+        try:
+            return desktop.wait_for_window("the file dialog", "^Corvinel$", besides=[window], deadline=5)
+        except AssertionError:
+            return None
+    dialog = desktop.wait_for("the file dialog", dialog_after_click)
+    desktop.choose_typed_file(dialog, packer.archive)
+
+    # The cover at three times its size about the scene's centre.
+    desktop.wait_for("the cover", lambda: desktop.window_pixel(window, 480, 300) == RED)
+    shot = desktop.window_shot(window)
+    for point, red in (((240, 150), True), ((719, 449), True), ((239, 300), False), ((720, 300), False)):
+        assert (shot.getpixel(point) == RED) == red, point
+    # Three information lines, not only the middle one: white above and below it.
+    assert desktop.grey_levels(shot, (140, 612, 820, 678))[1] == 255
+    assert desktop.grey_levels(shot, (140, 696, 820, 758))[1] == 255
+
+    temp = os.path.join(app, "temp")
+    assert desktop.read_bytes(os.path.join(temp, "Foo Bar [1].d64")) == b"disk one"
+    assert desktop.read_bytes(os.path.join(temp, "Foo Bar [2].d64")) == b"DISK TWO"
+    assert desktop.read_bytes(os.path.join(temp, "Foo Bar.vsf")) == b"VICE snapshot"
+
+    # The joystick starts the emulator on the extracted snapshot.
+    def record_after_click():
+        desktop.click_in(window, 870, 690)
+        try:
+            return desktop.wait_for("the emulator's record", lambda: os.path.exists(record), deadline=5)
+        except AssertionError:
+            return False
+    desktop.wait_for("the emulator's record", record_after_click)
+    assert desktop.read_text(record).splitlines() == [app, "-autostart", "temp/Foo Bar.vsf"]
+
+    desktop.keys("Escape")
+    assert desktop.exit_code(loader) == 0
+
+
+CASES = {case.__name__: case for case in (packs_a_game_then_resets_the_form_and_closes_with_code_zero,
+                                          ends_with_code_zero_when_asked_to_terminate,
+                                          archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot)}
+
+
+def main():
+    case, cratewright, corvinel = sys.argv[1:4]
+    with desktop.ProgramRun("cratewright_gui_") as run:
+        CASES[case](run, cratewright, corvinel)
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
