@@ -108,32 +108,27 @@ def main():
         if computer_shown(screen, background, computers) != 1:
             fail("the later C64 does not show at start")
         for expected in (2, 0, 1):
-            desktop.keys("F1")
+            desktop.press(window, "F1")
             desktop.wait_for(f"computer picture {expected}",
                              lambda: computer_shown(shot(), background, computers) == expected)
 
         # F2 and F3 switch the button pictures, each only its own.
         load_area, start_area = (32, 635, 132, 735), (820, 635, 920, 735)
         before = shot()
-        desktop.keys("F2")
+        desktop.press(window, "F2")
         after = desktop.wait_for("the floppy to change",
                                  lambda: region(s := shot(), load_area) != region(before, load_area) and s)
         if region(after, start_area) != region(before, start_area):
             fail("F2 changed the joystick")
-        desktop.keys("F3")
+        desktop.press(window, "F3")
         desktop.wait_for("the joystick to change", lambda: region(shot(), start_area) != region(after, start_area))
 
         # The start area without a game shows the message box; OK closes it.
-        desktop.click_in(window, 870, 700)
-        box = desktop.wait_for_window("the message box", "^Corvinel$", besides=[window])
-        desktop.focus(box)
-        desktop.keys("Return")
-        desktop.wait_for_no_window("the message box to close", "^Corvinel$", besides=[window])
+        desktop.close_with_keys(desktop.click_for_window("the message box", window, 870, 700, "^Corvinel$"),
+                                "Return")
 
         # Escape ends the program with exit code 0.
-        desktop.xdotool("mousemove", *map(str, desktop.point_in(window, 480, 300)))
-        desktop.keys("Escape")
-        code = desktop.exit_code(program)
+        code = desktop.end_with(program, window, lambda: desktop.press(window, "Escape"))
         if code != 0:
             fail(f"exit code {code}")
 

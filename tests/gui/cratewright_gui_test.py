@@ -14,10 +14,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-from cratewright_form import (ATTACH_COVER, ATTACH_DISK1, ATTACH_DISK2, ATTACH_SID,  # noqa: E402
-                              ATTACH_SNAPSHOT, CANVAS, CATEGORY_LIST, COMPANY_FIELD, CREATE_ARCHIVE,
-                              DIALOG_NAME, DISKS_FIELD, FORM_NAME, MESSAGE_NAME, RESET_ALL, SONG_FIELD,
-                              SUBCATEGORY_LIST, TITLE_FIELD, TRAINER_FIELD, YEAR_FIELD)
+import cratewright_form as places  # noqa: E402
 
 BLACK, WHITE, RED = (0, 0, 0), (255, 255, 255), (255, 0, 0)
 SECOND = 44100 * 2 * 2  # bytes of 16-bit stereo audio
@@ -60,67 +57,58 @@ class Packer:
 
     def start(self):
         self.program = self.run.start(os.path.join(self.app, "Cratewright"), "output.txt", "audio.raw")
-        self.form = desktop.wait_for_window("the form", FORM_NAME)
-        desktop.focus(self.form)
+        self.form = desktop.wait_for_window("the form", places.FORM_NAME)
 
     def pixel(self, x, y):
         return desktop.window_pixel(self.form, x, y)
 
     def canvas_pixel(self, x, y):
-        return self.pixel(CANVAS[0] + x, CANVAS[1] + y)
+        return self.pixel(places.CANVAS[0] + x, places.CANVAS[1] + y)
 
-    def click(self, place):
-        desktop.click_in(self.form, *place)
-
-    def type_into(self, field, text):
-        self.click(field)
-        desktop.type_text(text)
-
-    def choose_from_list(self, place, probe, downs):
+    def choose_from_list(self, box, probe, downs):
         """Opens a list, waits for its opened part to show at probe, walks
         down to the item and takes it."""
-        self.click(place)
-        desktop.wait_for("the list to open", lambda: self.pixel(*probe) == WHITE)
+        def act():
+            if self.pixel(*probe) != WHITE:
+                desktop.click_in(self.form, *places.centre(box))
+        desktop.until("the list to open", act, lambda: self.pixel(*probe) == WHITE, patience=2 * desktop.PATIENCE)
+        # The open list holds the keyboard.
         desktop.keys(*["Down"] * downs, "Return")
         desktop.wait_for("the list to close", lambda: self.pixel(*probe) != WHITE)
-        desktop.focus(self.form)
 
     def attach(self, button, name):
-        self.click(button)
-        dialog = desktop.wait_for_window("the file dialog", DIALOG_NAME)
+        dialog = desktop.click_for_window("the file dialog", self.form, *button, places.DIALOG_NAME)
         desktop.choose_typed_file(dialog, os.path.join(self.files, name))
-        desktop.wait_for_no_window("the file dialog to close", DIALOG_NAME)
-        desktop.focus(self.form)
 
     def dismiss_message(self):
-        box = desktop.wait_for_window("the message box", MESSAGE_NAME)
-        desktop.focus(box)
-        desktop.keys("Return")
-        desktop.wait_for_no_window("the message box to close", MESSAGE_NAME)
-        desktop.focus(self.form)
+        desktop.close_with_keys(desktop.wait_for_window("the message box", places.MESSAGE_NAME), "Return")
 
     def fill_form(self):
         """Types the texts, picks the lists and attaches both disks and the snapshot."""
-        for field, text in ((TITLE_FIELD, "Foo Bar"), (YEAR_FIELD, "1987"), (COMPANY_FIELD, "Elite"),
-                            (TRAINER_FIELD, "+2"), (DISKS_FIELD, "2"), (SONG_FIELD, "1")):
-            self.type_into(field, text)
+        for field, text in ((places.TITLE_FIELD, "Foo Bar"), (places.YEAR_FIELD, "1987"),
+                            (places.COMPANY_FIELD, "Elite"), (places.TRAINER_FIELD, "+2"), (places.DISKS_FIELD, "2"),
+                            (places.SONG_FIELD, "1")):
+            desktop.type_into(self.form, field, text)
         # "Arcade" is the second category, "Platformer" the 35th subcategory.
-        self.choose_from_list(CATEGORY_LIST, (150, 200), 2)
-        self.choose_from_list(SUBCATEGORY_LIST, (150, 300), 35)
-        self.attach(ATTACH_DISK1, "one.d64")
-        self.attach(ATTACH_DISK2, "two.D64")
-        self.attach(ATTACH_SNAPSHOT, "game.vsf")
+        self.choose_from_list(places.CATEGORY_LIST, (150, 200), 2)
+        self.choose_from_list(places.SUBCATEGORY_LIST, (150, 300), 35)
+        self.attach(places.ATTACH_DISK1, "one.d64")
+        self.attach(places.ATTACH_DISK2, "two.D64")
+        self.attach(places.ATTACH_SNAPSHOT, "game.vsf")
 
     def attach_tune_and_dismiss_the_message(self):
         """The tune has one song, so song number 1 is out of range: the
         message comes first, then song 0 plays."""
-        self.attach(ATTACH_SID, "tune.sid")
+        self.attach(places.ATTACH_SID, "tune.sid")
         self.dismiss_message()
 
     def create_archive(self):
-        self.click(CREATE_ARCHIVE)
-        self.dismiss_message()
+        desktop.close_with_keys(desktop.click_for_window("the message box", self.form, *places.CREATE_ARCHIVE,
+                                                         places.MESSAGE_NAME), "Return")
         assert os.path.exists(self.archive)
+
+    def close(self):
+        assert desktop.end_with(self.program, self.form, lambda: desktop.request_close(self.form)) == 0
 
 
 def packs_a_game_then_resets_the_form_and_closes_with_code_zero(run, cratewright, corvinel):
@@ -146,11 +134,11 @@ def packs_a_game_then_resets_the_form_and_closes_with_code_zero(run, cratewright
 
     # Black once the canvas has had its first paint, which a loaded machine may delay.
     desktop.wait_for("the black canvas", lambda: packer.canvas_pixel(10, 10) == BLACK)
-    packer.attach(ATTACH_COVER, "cover.png")
+    packer.attach(places.ATTACH_COVER, "cover.png")
     desktop.wait_for("the red cover", lambda: packer.canvas_pixel(10, 10) == RED)
     shot = desktop.window_shot(form)
     for point, colour in (((159, 99), RED), ((160, 99), BLACK), ((159, 100), BLACK), ((319, 199), BLACK)):
-        at = (CANVAS[0] + point[0], CANVAS[1] + point[1])
+        at = (places.CANVAS[0] + point[0], places.CANVAS[1] + point[1])
         assert shot.getpixel(at) == colour, (point, shot.getpixel(at))
 
     audio = packer.audio
@@ -162,8 +150,12 @@ def packs_a_game_then_resets_the_form_and_closes_with_code_zero(run, cratewright
     packer.create_archive()
     # The button keeps the keyboard focus across the message: space presses it again.
     os.remove(packer.archive)
-    desktop.keys("space")
-    packer.dismiss_message()
+
+    def press_space():
+        if not desktop.visible_windows(places.MESSAGE_NAME):
+            desktop.press(form, "space")
+    box = desktop.until("the message box", press_space, lambda: desktop.visible_windows(places.MESSAGE_NAME))[0]
+    desktop.close_with_keys(box, "Return")
     assert os.path.exists(packer.archive)
     assert not os.path.exists(os.path.join(packer.app, "Foo Bar.ini"))
     with zipfile.ZipFile(packer.archive) as z:
@@ -178,28 +170,26 @@ def packs_a_game_then_resets_the_form_and_closes_with_code_zero(run, cratewright
             assert z.read(entry) == desktop.read_bytes(os.path.join(packer.files, name)), entry
     subprocess.run(["unzip", "-tq", packer.archive], check=True, capture_output=True, timeout=desktop.DEADLINE)
 
-    packer.click(RESET_ALL)
-    desktop.wait_for("the black canvas", lambda: packer.canvas_pixel(10, 10) == BLACK)
+    desktop.click_until("the black canvas", form, *places.RESET_ALL,
+                        lambda: packer.canvas_pixel(10, 10) == BLACK)
     reset_at = os.path.getsize(audio)
     desktop.wait_for("the tune to stop", lambda: silent_tail(audio, reset_at))
-    # Every field and list is empty again: nothing darker than the white inside.
-    shot = desktop.window_shot(form)
-    for x, y, w, h in ((80, 2, 220, 22), (80, 32, 50, 22), (80, 60, 220, 22), (80, 92, 200, 22),
-                       (80, 122, 200, 22), (80, 150, 50, 22), (80, 180, 50, 22), (80, 210, 50, 22),
-                       (110, 448, 215, 22), (110, 478, 215, 22), (110, 538, 215, 22), (110, 568, 215, 22),
-                       (110, 598, 215, 22)):
-        darkest, _ = desktop.grey_levels(shot, (x + 4, y + 4, x + w - 4, y + h - 4))
-        assert darkest == 255, "field at %d,%d" % (x, y)
 
-    desktop.request_close(form)
-    assert desktop.exit_code(packer.program) == 0
+    # Every field and list is empty again: nothing darker than the white inside.
+    def not_empty():
+        shot = desktop.window_shot(form)
+        return [(x, y) for x, y, w, h in places.FIELDS_AND_LISTS + places.ATTACHED_NAMES
+                if desktop.grey_levels(shot, (x + 4, y + 4, x + w - 4, y + h - 4))[0] != 255]
+    desktop.wait_for("the fields to empty", lambda: not not_empty())
+
+    packer.close()
 
 
 def ends_with_code_zero_when_asked_to_terminate(run, cratewright, corvinel):
     packer = Packer(run, cratewright)
     packer.start()
     packer.program.send_signal(signal.SIGTERM)
-    assert desktop.exit_code(packer.program) == 0
+    assert packer.program.wait(timeout=desktop.DEADLINE) == 0
 
 
 def archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot(run, cratewright, corvinel):
@@ -209,11 +199,10 @@ def archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot(run, crate
     packer = Packer(run, cratewright)
     packer.start()
     packer.fill_form()
-    packer.attach(ATTACH_COVER, "cover.png")
+    packer.attach(places.ATTACH_COVER, "cover.png")
     packer.attach_tune_and_dismiss_the_message()
     packer.create_archive()
-    desktop.request_close(packer.form)
-    assert desktop.exit_code(packer.program) == 0
+    packer.close()
 
     app = packer.app
     record = os.path.join(run.work, "x64-record.txt")
@@ -228,13 +217,7 @@ def archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot(run, crate
 
     # A click between a frame's input and its end is not taken; click until
     # the dialog, named like the window, comes.
-    def dialog_after_click():
-        desktop.click_in(window, 80, 690)
-        try:
-            return desktop.wait_for_window("the file dialog", "^Corvinel$", besides=[window], deadline=5)
-        except AssertionError:
-            return None
-    dialog = desktop.wait_for("the file dialog", dialog_after_click)
+    dialog = desktop.click_for_window("the file dialog", window, 80, 690, "^Corvinel$")
     desktop.choose_typed_file(dialog, packer.archive)
 
     # The cover at three times its size about the scene's centre.
@@ -251,18 +234,16 @@ def archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot(run, crate
     assert desktop.read_bytes(os.path.join(temp, "Foo Bar [2].d64")) == b"DISK TWO"
     assert desktop.read_bytes(os.path.join(temp, "Foo Bar.vsf")) == b"VICE snapshot"
 
-    # The joystick starts the emulator on the extracted snapshot.
-    def record_after_click():
-        desktop.click_in(window, 870, 690)
-        try:
-            return desktop.wait_for("the emulator's record", lambda: os.path.exists(record), deadline=5)
-        except AssertionError:
-            return False
-    desktop.wait_for("the emulator's record", record_after_click)
+    # The joystick starts the emulator on the extracted snapshot: it prints
+    # the command line first.
+    output = os.path.join(run.work, "loader-output.txt")
+    loaded = len(desktop.read_text(output).splitlines())
+    desktop.click_until("the command line", window, 870, 690,
+                        lambda: len(desktop.read_text(output).splitlines()) > loaded)
+    desktop.wait_for("the emulator's record", lambda: os.path.exists(record))
     assert desktop.read_text(record).splitlines() == [app, "-autostart", "temp/Foo Bar.vsf"]
 
-    desktop.keys("Escape")
-    assert desktop.exit_code(loader) == 0
+    assert desktop.end_with(loader, window, lambda: desktop.press(window, "Escape")) == 0
 
 
 CASES = {case.__name__: case for case in (packs_a_game_then_resets_the_form_and_closes_with_code_zero,

@@ -19,9 +19,7 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
-from cratewright_form import (ATTACH_COVER, ATTACH_DISK1, ATTACH_DISK2, ATTACH_SID,  # noqa: E402
-                              ATTACH_SNAPSHOT, CREATE_ARCHIVE, DIALOG_NAME, DISKS_FIELD, FORM_NAME,
-                              MESSAGE_NAME, RESET_ALL, TITLE_FIELD)
+import cratewright_form as places  # noqa: E402
 
 TUNE = os.path.join(desktop.TESTDATA, "psid", "Young_Ones.sid")
 
@@ -41,12 +39,7 @@ def main():
                        check=True, timeout=desktop.DEADLINE)
 
         program = run.start(os.path.join(app, "Cratewright"), "output.txt", "audio.raw")
-        form = desktop.wait_for_window("the form", FORM_NAME)
-
-        def click_for(button, what, name):
-            """Clicks the button and waits for the dialog or box it opens."""
-            desktop.click_in(form, *button)
-            return desktop.wait_for_window(what, name)
+        form = desktop.wait_for_window("the form", places.FORM_NAME)
 
         def check_owned_and_click_the_form(dialog, always_on_top):
             """With a dialog open: it names the form, is modal, and stays above
@@ -55,36 +48,32 @@ def main():
             shows it."""
             desktop.check_owned(dialog, form, always_on_top)
             x, y, w, h = desktop.geometry(dialog)
-            reset_x, reset_y = desktop.point_in(form, *RESET_ALL)
+            reset_x, reset_y = desktop.point_in(form, *places.RESET_ALL)
             assert not (x <= reset_x < x + w and y <= reset_y < y + h), "the dialog covers the button"
-            desktop.click_owner_and_check_on_top(dialog, form, *RESET_ALL)
+            desktop.click_owner_and_check_on_top(dialog, form, *places.RESET_ALL)
             # Nor does the form take its close box meanwhile.
             desktop.request_close(form)
 
         def attach(button, check_owner=False):
-            dialog = click_for(button, "the file dialog", DIALOG_NAME)
+            dialog = desktop.click_for_window("the file dialog", form, *button, places.DIALOG_NAME)
             if check_owner:
                 check_owned_and_click_the_form(dialog, False)
             desktop.pick_first_file(dialog)
-            desktop.wait_for_no_window("the dialog to close", DIALOG_NAME)
 
-        desktop.click_in(form, *TITLE_FIELD)
-        desktop.type_text("R@ID Demo")
-        desktop.click_in(form, *DISKS_FIELD)
-        desktop.type_text("2")
+        desktop.type_into(form, places.TITLE_FIELD, "R@ID Demo")
+        desktop.type_into(form, places.DISKS_FIELD, "2")
 
-        attach(ATTACH_DISK1)
-        attach(ATTACH_DISK2, check_owner=True)
-        attach(ATTACH_SNAPSHOT)
-        attach(ATTACH_COVER)
-        attach(ATTACH_SID)
+        attach(places.ATTACH_DISK1)
+        attach(places.ATTACH_DISK2, check_owner=True)
+        attach(places.ATTACH_SNAPSHOT)
+        attach(places.ATTACH_COVER)
+        attach(places.ATTACH_SID)
 
         # Empty category and subcategory: the archive goes straight into ./games/.
         os.makedirs(os.path.join(app, "games"))
-        box = click_for(CREATE_ARCHIVE, "the message box", MESSAGE_NAME)
+        box = desktop.click_for_window("the message box", form, *places.CREATE_ARCHIVE, places.MESSAGE_NAME)
         check_owned_and_click_the_form(box, True)
         desktop.click_ok(box)
-        desktop.wait_for_no_window("the message box to close", MESSAGE_NAME)
 
         archive = os.path.join(app, "games", "R@ID Demo.zip")
         assert os.path.exists(archive)
@@ -97,8 +86,7 @@ def main():
             assert z.read("R@ID Demo.png") == desktop.read_bytes(os.path.join(app, "cover.png"))
             assert z.read("R@ID Demo.sid") == files["tune.Sid"]
 
-        desktop.request_close(form)
-        assert desktop.exit_code(program) == 0
+        assert desktop.end_with(program, form, lambda: desktop.request_close(form)) == 0
     print("ok")
 
 

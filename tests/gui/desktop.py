@@ -6,6 +6,12 @@ picks files by double-clicking the first row of the file dialog's list and
 closes message boxes by clicking OK. The eyes read screenshots, window
 geometry and the window properties and grabs that tell whether a dialog is
 owned, modal and on top.
+
+On a busy machine every step waits for what it should show. An action that
+showed nothing is done again as a person would: a click that came before the
+window could take it, a double click that the delay between its presses split
+in two. Keys go only to a window that holds the keyboard, where none is lost.
+The deadlines only end a step that has failed.
 """
 import ctypes
 import io
@@ -19,7 +25,11 @@ import time
 
 from PIL import Image
 
-DEADLINE = 60  # seconds for any one condition; the usual wait is far shorter
+DEADLINE = 120  # seconds any one step may take before it has failed
+# Seconds a person waits for an action to show before doing it again, the
+# first time; the wait doubles each time, up to MOST_PATIENCE.
+PATIENCE = 3
+MOST_PATIENCE = 30
 PRESS = "0.08"  # seconds a button is held
 # Where GTK's message box puts its OK button, from the box's bottom-right corner.
 OK_FROM_BOTTOM_RIGHT = (55, 29)
@@ -100,19 +110,47 @@ def prepare_home(home):
         settings.write("gtk-double-click-time = 1000\n")
 
 
-def exit_code(program):
-    return program.wait(timeout=DEADLINE)
+def poll(condition, seconds):
+    """The condition's first true value within the time, or None. A window
+    that has gone away counts as the condition not holding yet."""
+    end = time.monotonic() + seconds
+    while True:
+        try:
+            result = condition()
+        except WindowGone:
+            result = None
+        if result:
+            return result
+        if time.monotonic() > end:
+            return None
+        time.sleep(0.05)
 
 
 def wait_for(what, condition, deadline=DEADLINE):
+    result = poll(condition, deadline)
+    if not result:
+        raise AssertionError("timed out waiting for " + what)
+    return result
+
+
+def until(what, act, effect, patience=PATIENCE, deadline=DEADLINE):
+    """Acts, then waits for the effect; where it has not shown within a
+    person's patience, acts again, waiting twice as long each time. The act
+    must be one a person may repeat: it looks first whether its window is
+    still there and the effect not yet come. The effect's value."""
     end = time.monotonic() + deadline
     while True:
-        result = condition()
+        try:
+            act()
+        except WindowGone:
+            pass  # it went while the hand reached for it; the effect tells why
+        result = poll(effect, max(0, min(patience, end - time.monotonic())))
         if result:
             return result
         if time.monotonic() > end:
             raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.05)
+        print("nothing yet after %g s: %s; once more" % (patience, what), file=sys.stderr)
+        patience = min(2 * patience, MOST_PATIENCE)
 
 
 def _run(command, text=True):
@@ -132,20 +170,27 @@ def visible_windows(name):
     return found.stdout.split()
 
 
-def wait_for_window(what, name, besides=(), deadline=DEADLINE):
-    """The first visible window of that name that is none of besides."""
-    return wait_for(what, lambda: [w for w in visible_windows(name) if w not in besides], deadline)[0]
+def wait_for_window(what, name):
+    """The first visible window of that name."""
+    return wait_for(what, lambda: visible_windows(name))[0]
 
 
-def wait_for_no_window(what, name, besides=()):
-    wait_for(what, lambda: not [w for w in visible_windows(name) if w not in besides])
+class WindowGone(Exception):
+    pass
+
+
+def visible(window):
+    shown = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=DEADLINE)
+    return shown.returncode == 0 and "IsViewable" in shown.stdout
 
 
 def geometry(window):
     """Client area: x, y, width, height on the screen. (xdotool's own answer
     counts a window manager's frame twice.)"""
-    text = _run(["xwininfo", "-id", window])
-    fields = dict(line.strip().split(":", 1) for line in text.splitlines() if ":" in line)
+    shown = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=DEADLINE)
+    if shown.returncode != 0:
+        raise WindowGone(window)
+    fields = dict(line.strip().split(":", 1) for line in shown.stdout.splitlines() if ":" in line)
     return tuple(int(fields[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y",
                                                   "Width", "Height"))
 
@@ -222,10 +267,12 @@ def above(upper, lower):
 def check_owned(dialog, owner, always_on_top=False):
     """The dialog names its owner, is modal, and takes the pointer and the
     keyboard while the owner holds neither."""
-    assert transient_for(dialog) == int(owner), (dialog, transient_for(dialog), owner)
     wanted = {"_NET_WM_STATE_MODAL"} | ({"_NET_WM_STATE_ABOVE"} if always_on_top else set())
-    assert wanted <= states(dialog), states(dialog)
-    assert nothing_grabbed(), "a window holds the pointer or the keyboard"
+    # Set as the dialog maps, and a window manager may rewrite them once.
+    if not poll(lambda: transient_for(dialog) == int(owner) and wanted <= states(dialog), DEADLINE):
+        raise AssertionError("dialog %s: owner %s, states %s" % (dialog, transient_for(dialog), states(dialog)))
+    # A grab for a moment, by the window manager say, is no fault.
+    assert poll(nothing_grabbed, DEADLINE), "a window holds the pointer or the keyboard"
 
 
 # The hand.
@@ -246,6 +293,33 @@ def click_in(window, x, y):
     click(*point_in(window, x, y))
 
 
+def click_until(what, window, x, y, effect):
+    """Clicks the window at client point (x, y) until the effect shows."""
+    return until(what, lambda: click_in(window, x, y), effect)
+
+
+def click_for_window(what, window, x, y, name):
+    """Clicks the window at client point (x, y) until another window of that
+    name shows; that window."""
+    def shown():
+        return [w for w in visible_windows(name) if w != window]
+
+    def act():
+        if not shown():
+            click_in(window, x, y)
+    return until(what, act, shown)[0]
+
+
+def end_with(program, window, act):
+    """Does what ends the program (a key, a close request) until its window
+    has gone; its exit code. (A sanitizer build may take a while to end.)"""
+    def step():
+        if visible(window):
+            act()
+    until("the window to close", step, lambda: not visible(window))
+    return program.wait(timeout=DEADLINE)
+
+
 def double_click(x, y):
     xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", PRESS, "mouseup", "1",
             "sleep", PRESS, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
@@ -262,15 +336,54 @@ def keys(*names):
 
 def focus(window):
     """Gives the window the keyboard, as a window manager would."""
-    xdotool("windowfocus", "--sync", window)
+    if subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True,
+                      timeout=DEADLINE).returncode != 0:
+        raise WindowGone(window)
+
+
+def give_keyboard(window):
+    """Sees that the window holds the keyboard; where it does not, gives it
+    the keyboard as a window manager would (without one, the tests are it)."""
+    until("the keyboard with window %s" % window, lambda: holds_keyboard(window) or focus(window),
+          lambda: holds_keyboard(window) or not visible(window))
+
+
+def press(window, *names):
+    """Presses the keys once the window holds the keyboard: from then on none
+    is lost, so they are pressed once and their effect waited for."""
+    give_keyboard(window)
+    keys(*names)
+
+
+def type_into(window, field, text):
+    """Clicks into an empty text field (x, y, width, height) until it shows
+    its cursor, then types the text."""
+    x, y, w, h = field
+    give_keyboard(window)
+    click_until("the cursor in the field at %d,%d" % (x, y), window, x + w // 2, y + h // 2,
+                lambda: grey_levels(window_shot(window), (x + 4, y + 4, x + w - 4, y + h - 4))[0] < 128)
+    type_text(text)
+
+
+def close_with_keys(window, *names):
+    """Presses the keys in the window (a dialog or box) until it closes."""
+    def act():
+        if visible(window):
+            press(window, *names)
+    until("window %s to close" % window, act, lambda: not visible(window), patience=2 * PATIENCE)
 
 
 def choose_typed_file(dialog, path):
-    """Types the file's path into the dialog's location field."""
-    focus(dialog)
-    keys("ctrl+l")
-    type_text(path)
-    keys("Return")
+    """Types the file's path into the dialog's location field, replacing what
+    an earlier try left there."""
+    def act():
+        if visible(dialog):
+            give_keyboard(dialog)
+            keys("ctrl+l", "ctrl+a")
+            type_text(path)
+            if visible(dialog):
+                keys("Return")
+    until("the file dialog to take " + path, act, lambda: not visible(dialog), patience=2 * PATIENCE)
 
 
 # GTK's own colours for a selected list row, without and with the keyboard.
@@ -297,13 +410,24 @@ def selected_row(dialog):
 
 def pick_first_file(dialog):
     """Double-clicks the first row of the dialog's list once the folder has
-    loaded, which GTK shows by selecting that row."""
-    double_click(*wait_for("the folder's files in the dialog", lambda: selected_row(dialog)))
+    loaded, which GTK shows by selecting that row, until the dialog closes:
+    a double click split in two only selects the row."""
+    wait_for("the folder's files in the dialog", lambda: selected_row(dialog))
+
+    def act():
+        row = selected_row(dialog) if visible(dialog) else None
+        if row:
+            double_click(*row)
+    until("the dialog to take its first file", act, lambda: not visible(dialog))
 
 
 def click_ok(box):
-    x, y, w, h = geometry(box)
-    click(x + w - OK_FROM_BOTTOM_RIGHT[0], y + h - OK_FROM_BOTTOM_RIGHT[1])
+    """Clicks the box's OK button until the box closes."""
+    def act():
+        if visible(box):
+            x, y, w, h = geometry(box)
+            click(x + w - OK_FROM_BOTTOM_RIGHT[0], y + h - OK_FROM_BOTTOM_RIGHT[1])
+    until("the box to close on OK", act, lambda: not visible(box))
 
 
 def click_owner_and_check_on_top(dialog, owner, x, y):
@@ -367,7 +491,66 @@ def _open_xlib():
                                      ctypes.c_void_p]
         _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _xlib.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                         ctypes.POINTER(ctypes.c_int)]
+        _xlib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p),
+                                     ctypes.POINTER(ctypes.c_uint)]
+        _xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.c_ulong), *[ctypes.POINTER(ctypes.c_int)] * 4,
+                                        ctypes.POINTER(ctypes.c_uint)]
+        _xlib.XFree.argtypes = [ctypes.c_void_p]
+        _xlib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        # A window that goes away between two questions about it is no
+        # reason to end the test: the question's answer says so.
+        _xlib.XSetErrorHandler(_ignore_x_error)
     return _xlib
+
+
+_ignore_x_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+
+
+def _parent(xlib, display, window):
+    """The window's parent, or None at the root or for a window gone."""
+    root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p(), ctypes.c_uint()
+    if not xlib.XQueryTree(display, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                           ctypes.byref(count)):
+        return None
+    if children.value:
+        xlib.XFree(children)
+    return parent.value if parent.value not in (0, root.value) else None
+
+
+def _within(xlib, display, inner, outer):
+    """inner is outer or lies inside it."""
+    while inner is not None:
+        if inner == outer:
+            return True
+        inner = _parent(xlib, display, inner)
+    return False
+
+
+def holds_keyboard(window):
+    """True when keys go to the window: the keyboard's focus is on it or
+    inside it, or follows the pointer and the pointer is over it."""
+    xlib = _open_xlib()
+    display = xlib.XOpenDisplay(None)
+    assert display, "no X display"
+    try:
+        focus, revert = ctypes.c_ulong(), ctypes.c_int()
+        xlib.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+        root = xlib.XDefaultRootWindow(display)
+        pointer_root = 1
+        if focus.value not in (pointer_root, root):
+            return _within(xlib, display, focus.value, int(window))
+        root_back, under, numbers, mask = ctypes.c_ulong(), ctypes.c_ulong(), [ctypes.c_int() for _ in range(4)], \
+            ctypes.c_uint()
+        xlib.XQueryPointer(display, root, ctypes.byref(root_back), ctypes.byref(under),
+                           *[ctypes.byref(n) for n in numbers], ctypes.byref(mask))
+        # The top-level window under the pointer, or the frame around it.
+        return under.value != 0 and _within(xlib, display, int(window), under.value)
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 def nothing_grabbed():
