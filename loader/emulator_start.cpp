@@ -41,6 +41,13 @@ void StartGame(LoaderState& state, LoaderPlatform& platform) {
   // A refused single-disk name is reported like a multi-disk game's unsupported type.
   if (state.diskCount >= 2 || !command) platform.writeLine(state.loadType);
   platform.writeLine(command ? command->text : "");
+  if (!command) return;
+  // A file of that name in "./temp/" is an earlier game's: starting it would
+  // start another game than the one shown.
+  if (!state.missingEntry.empty()) {
+    platform.writeErrorLine("Not started: the game archive has no entry \"" + state.missingEntry + "\"");
+    return;
+  }
   // Nothing is reported when the emulator does not start; the loader goes on.
-  if (command) platform.startProgram(command->args);
+  platform.startProgram(command->args);
 }

@@ -25,16 +25,17 @@ constexpr std::string_view kTempWriteFailed = "Couldn't write temp file(s)";
   std::abort();  // the platform's fatal error does not come back
 }
 
-// Copies one entry into "./temp/" under its own name. An entry the archive
-// lacks writes nothing; one that cannot be read leaves no partial file behind
-// for the emulator to start.
-void ExtractToTemp(ZipReader& archive, const std::string& name, LoaderPlatform& platform) {
-  if (!StaysInTemp(name)) return;
+// Copies one entry into "./temp/" under its own name; false when nothing was
+// written. An entry the archive lacks writes nothing; one that cannot be read
+// leaves no partial file behind for the emulator to start.
+bool ExtractToTemp(ZipReader& archive, const std::string& name, LoaderPlatform& platform) {
+  if (!StaysInTemp(name)) return false;
   std::string path = std::string(kTempFolder) + name;
   switch (archive.ExtractFileToDisk(name, path)) {
     case ZipStatus::Ok:
+      return true;
     case ZipStatus::Missing:
-      return;
+      return false;
     case ZipStatus::OutputFailed:
       Fail(platform, kTempWriteFailed);
     default: {
@@ -102,18 +103,23 @@ void LoadGame(LoaderState& state, LoaderPlatform& platform) {
                                                                  : TuneSource(std::monostate()));
   if (!state.sidTune) state.sidTune = platform.loadTune(std::string(kBuiltInTune));
 
+  state.missingEntry.clear();
+  auto extract = [&](const std::string& name) {
+    if (!ExtractToTemp(archive, name, platform) && state.missingEntry.empty()) state.missingEntry = name;
+  };
   if (state.diskCount >= 2) {
     // A disk numbered above the archive's entry count cannot be among its
     // entries; stopping there keeps a huge "disks" value from hanging the loader.
+    // The settings take one entry, so a disk the archive lacks is still found.
     const int64_t lastDisk = std::min<int64_t>(state.diskCount, archive.EntryNames().size());
     for (int64_t i = 1; i <= lastDisk; ++i) {
       std::string disk = state.gameName + " [" + std::to_string(i) + "].d64";
       platform.writeLine(disk);
-      ExtractToTemp(archive, disk, platform);
+      extract(disk);
     }
-    if (state.loadType == "vsf") ExtractToTemp(archive, state.gameName + ".vsf", platform);
+    if (state.loadType == "vsf") extract(state.gameName + ".vsf");
   } else {
-    ExtractToTemp(archive, state.gameName + "." + state.loadType, platform);
+    extract(state.gameName + "." + state.loadType);
   }
 
   if (state.sidTune) {

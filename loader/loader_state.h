@@ -3,6 +3,7 @@
 // The logic reaches the platform only through LoaderPlatform, so tests drive
 // it with fakes of the window, clock, message box and tune player.
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,7 +28,8 @@ inline constexpr std::string_view kAppTitle = "Corvinel";
 inline constexpr std::string_view kBuiltInTune = "incbin::Remark_Music.sid";
 
 struct LoaderState {
-  std::map<std::string, std::string> configMap;  // every loaded game's settings, never emptied
+  // The last loaded game's settings: each load empties it first, an unload keeps it.
+  std::map<std::string, std::string> configMap;
   int32_t screenWidth = 960;
   int32_t screenHeight = 768;
   int32_t computerModel = 1;  // 0 first C64, 1 later C64, 2 Amiga 500 (F1)
@@ -49,6 +51,10 @@ struct LoaderState {
   int32_t diskCount = 0;
   std::shared_ptr<Image> coverImage;
   std::string loadType;  // lower case
+  // The first image or snapshot the last load looked for and its archive
+  // lacked; empty when it extracted all of them. A file of that name in
+  // "./temp/" would be an earlier game's, so the game is not started.
+  std::string missingEntry;
   std::shared_ptr<TSID> sidTune;
   std::string trueDrive;   // lower case
   std::string fullScreen;  // lower case
@@ -82,6 +88,10 @@ struct LoaderPlatform {
   // The open-file dialog (title, filter, start folder): a full path, or empty when cancelled.
   std::function<std::string(const std::string&, std::string_view, const std::string&)> askOpenFile;
   std::function<void(std::string_view)> writeLine = WriteLine;
+  // A line on standard error, for what the user should know but need not answer.
+  std::function<void(std::string_view)> writeErrorLine = [](std::string_view text) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  };
   // Ends the process; the loader never goes on after it.
   std::function<void(std::string_view)> fatalError = FatalError;
   // Starts a program from its argument vector without waiting for it.

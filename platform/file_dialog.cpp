@@ -5,21 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_type_groups.h"
 #include "platform/modal_dialog.h"
 #include "platform/program_folder.h"
-#include "platform/text_value.h"
 
 namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (size_t at; (at = text.find(separator, start)) != std::string_view::npos; start = at + 1) {
-    parts.push_back(text.substr(start, at - start));
-  }
-  parts.push_back(text.substr(start));
-  return parts;
-}
 
 bool IsExistingFile(const std::string& path) {
   std::error_code error;
@@ -33,33 +23,6 @@ gboolean ListsFile(const GtkFileFilterInfo* info, gpointer group) {
 
 }  // namespace
 
-std::vector<FileTypeGroup> FileTypeGroups(std::string_view filter) {
-  std::vector<FileTypeGroup> groups;
-  for (std::string_view text : Split(filter, ';')) {
-    const size_t colon = text.find(':');
-    FileTypeGroup group;
-    group.description = colon == std::string_view::npos ? "Files" : text.substr(0, colon);
-    for (std::string_view extension :
-         Split(colon == std::string_view::npos ? text : text.substr(colon + 1), ',')) {
-      if (!extension.empty()) group.extensions.emplace_back(extension);
-    }
-    if (!group.extensions.empty()) groups.push_back(std::move(group));
-  }
-  return groups;
-}
-
-bool GroupListsFile(const FileTypeGroup& group, std::string_view fileName) {
-  const std::string name = LowerAscii(std::string(fileName));
-  for (const std::string& extension : group.extensions) {
-    const std::string ending = LowerAscii(extension);
-    if (name.size() > ending.size() && name.ends_with(ending) &&
-        name[name.size() - ending.size() - 1] == '.') {
-      return true;
-    }
-  }
-  return false;
-}
-
 std::string AskOpenFile(const std::string& title, std::string_view filter,
                         const std::string& startFolder, DialogOwner owner) {
   if (!StartGtk()) return {};
@@ -67,7 +30,7 @@ std::string AskOpenFile(const std::string& title, std::string_view filter,
   // Without a title GTK names the dialog after the program.
   GtkWidget* dialog = gtk_file_chooser_dialog_new(
       title.empty() ? nullptr : title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN,
-      GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OPEN, GTK_RESPONSE_ACCEPT, nullptr);
+      "_Cancel", GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   // Only the filter's own groups: no "all files" type of the toolkit's.

@@ -1,11 +1,26 @@
 #include "platform/modal_dialog.h"
 
+#include <X11/Xlib.h>
+#include <fcntl.h>
 #include <gdk/gdkx.h>
+#include <glib-unix.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <iterator>
 
 bool StartGtk() {
   static const bool started = [] {
     // Number formats and file name sorting stay as the programs expect them.
     gtk_disable_setlocale();
+    // Without a session bus the desktop's settings store warns at every write
+    // of the file chooser's size: keep them in GLib's own file below
+    // ~/.config instead.
+    if (!g_getenv("DBUS_SESSION_BUS_ADDRESS")) g_setenv("GSETTINGS_BACKEND", "keyfile", FALSE);
+    // The owners are X windows: a Wayland dialog could not be transient for them.
+    gdk_set_allowed_backends("x11");
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }();
   return started;
@@ -13,29 +28,153 @@ bool StartGtk() {
 
 namespace {
 
+// The signals that end either program. While a dialog runs, a handler of ours
+// stands in front of the program's: it notes the request, wakes the dialog's
+// loop through a pipe (a handler may do little else) and then calls the
+// program's handler, which queues the program's own quit as without a dialog.
+constexpr int kEndSignals[] = {SIGTERM, SIGINT};
+struct sigaction programActions[std::size(kEndSignals)];
+int endPipe[2] = {-1, -1};
+volatile sig_atomic_t endRequested = 0;
+
+void OnEndSignal(int signal, siginfo_t* info, void* context) {
+  const int savedErrno = errno;
+  endRequested = 1;
+  const char byte = 1;
+  [[maybe_unused]] const ssize_t written = write(endPipe[1], &byte, 1);
+  for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+    if (kEndSignals[i] != signal) continue;
+    const struct sigaction& program = programActions[i];
+    if (program.sa_flags & SA_SIGINFO) {
+      program.sa_sigaction(signal, info, context);
+    } else {
+      program.sa_handler(signal);
+    }
+  }
+  errno = savedErrno;
+}
+
+gboolean DrainEndPipe(gint fd, GIOCondition, gpointer) {
+  char bytes[16];
+  while (read(fd, bytes, sizeof bytes) > 0) {
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+// Stands in front of the program's handlers for as long as it lives. A signal
+// the program leaves at its default still ends the process, and an ignored
+// one stays ignored, as without a dialog.
+class EndSignalWatch {
+ public:
+  EndSignalWatch() {
+    if (endPipe[0] < 0 && pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    source_ = g_unix_fd_add(endPipe[0], G_IO_IN, DrainEndPipe, nullptr);
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+      struct sigaction& program = programActions[i];
+      if (sigaction(kEndSignals[i], nullptr, &program) != 0) continue;
+      if (!(program.sa_flags & SA_SIGINFO) &&
+          (program.sa_handler == SIG_DFL || program.sa_handler == SIG_IGN)) {
+        continue;
+      }
+      struct sigaction ours {};
+      ours.sa_sigaction = OnEndSignal;
+      ours.sa_mask = program.sa_mask;
+      ours.sa_flags = SA_SIGINFO | SA_RESTART;
+      installed_[i] = sigaction(kEndSignals[i], &ours, nullptr) == 0;
+    }
+  }
+  ~EndSignalWatch() {
+    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
+      if (installed_[i]) sigaction(kEndSignals[i], &programActions[i], nullptr);
+    }
+    if (source_) g_source_remove(source_);
+  }
+  EndSignalWatch(const EndSignalWatch&) = delete;
+  EndSignalWatch& operator=(const EndSignalWatch&) = delete;
+
+ private:
+  bool installed_[std::size(kEndSignals)] = {};
+  guint source_ = 0;
+};
+
 void KeepResponse(GtkDialog*, gint response, gpointer data) { *static_cast<gint*>(data) = response; }
+
+// Without a window manager nobody else gives a new window the keyboard; with
+// one, this asks it to. The window must be on screen for that.
+gboolean TakeKeyboard(GtkWidget* dialog, GdkEvent*, gpointer) {
+  gdk_window_focus(gtk_widget_get_window(dialog), GDK_CURRENT_TIME);
+  return FALSE;
+}
+
+// The file chooser settles its size only as its parts are realized; realizing
+// them before the window shows lets it be placed at the size it shows with.
+void RealizeShownParts(GtkWidget* widget, gpointer) {
+  if (!gtk_widget_get_visible(widget)) return;
+  gtk_widget_realize(widget);
+  if (GTK_IS_CONTAINER(widget)) gtk_container_forall(GTK_CONTAINER(widget), RealizeShownParts, nullptr);
+}
+
+// Asks for the dialog's client area to sit centred over the owner's, kept
+// inside the owner's monitor. Static gravity makes a window manager place the
+// client area itself there, not its frame.
+void CentreOverOwner(GtkWindow* dialog, DialogOwner owner) {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(dialog));
+  Display* xDisplay = GDK_DISPLAY_XDISPLAY(display);
+  XWindowAttributes ownerArea;
+  int left = 0, top = 0;
+  Window child;
+  gdk_x11_display_error_trap_push(display);
+  const bool found = XGetWindowAttributes(xDisplay, owner, &ownerArea) &&
+                     XTranslateCoordinates(xDisplay, owner, ownerArea.root, 0, 0, &left, &top, &child);
+  if (gdk_x11_display_error_trap_pop(display) != 0 || !found) return;
+
+  int width = 0, height = 0;
+  gtk_window_get_size(dialog, &width, &height);
+  GdkRectangle screen;
+  gdk_monitor_get_workarea(gdk_display_get_monitor_at_point(display, left + ownerArea.width / 2,
+                                                            top + ownerArea.height / 2),
+                           &screen);
+  const int x = left + (ownerArea.width - width) / 2;
+  const int y = top + (ownerArea.height - height) / 2;
+  gtk_window_set_gravity(dialog, GDK_GRAVITY_STATIC);
+  gtk_window_move(dialog, std::max(screen.x, std::min(x, screen.x + screen.width - width)),
+                  std::max(screen.y, std::min(y, screen.y + screen.height - height)));
+}
 
 }  // namespace
 
 int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<bool(int)>& take) {
+  if (endRequested) {
+    gtk_widget_destroy(dialog);
+    return GTK_RESPONSE_NONE;
+  }
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   gtk_widget_realize(dialog);
-  GdkWindow* ownerWindow = owner ? gdk_window_foreign_new(owner) : nullptr;
-  // Named before the window maps, so the window manager stacks it above its
-  // owner from the start.
-  if (ownerWindow) gdk_window_set_transient_for(gtk_widget_get_window(dialog), ownerWindow);
+  gtk_container_forall(GTK_CONTAINER(dialog), RealizeShownParts, nullptr);
+  GdkWindow* ownerWindow =
+      owner ? gdk_x11_window_foreign_new_for_display(gtk_widget_get_display(dialog), owner) : nullptr;
+  if (ownerWindow) {
+    // Named before the window maps, so a window manager stacks it above its
+    // owner from the start.
+    gdk_window_set_transient_for(gtk_widget_get_window(dialog), ownerWindow);
+    CentreOverOwner(GTK_WINDOW(dialog), owner);
+  }
 
   gint response = GTK_RESPONSE_NONE;
   g_signal_connect(dialog, "response", G_CALLBACK(KeepResponse), &response);
   // The close box answers like Cancel and leaves the window for us to destroy.
   g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
-  // Without a window manager nobody else gives the dialog the keyboard.
-  gtk_window_present(GTK_WINDOW(dialog));
-  while (true) {
-    while (response == GTK_RESPONSE_NONE) gtk_main_iteration();
-    if (take(response)) break;
-    response = GTK_RESPONSE_NONE;
+  g_signal_connect(dialog, "map-event", G_CALLBACK(TakeKeyboard), nullptr);
+  {
+    const EndSignalWatch watch;
+    gtk_widget_show(dialog);
+    while (!endRequested) {
+      while (response == GTK_RESPONSE_NONE && !endRequested) gtk_main_iteration();
+      if (endRequested || take(response)) break;
+      response = GTK_RESPONSE_NONE;
+    }
   }
+  if (endRequested) response = GTK_RESPONSE_NONE;
   gtk_widget_destroy(dialog);
   if (ownerWindow) {
     // The keyboard goes back to the owner, as when a dialog closes on a desktop.
@@ -44,6 +183,6 @@ int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<boo
   }
   // Let the server take the dialog down before the caller draws again.
   while (gtk_events_pending()) gtk_main_iteration();
-  gdk_flush();
+  gdk_display_flush(gdk_display_get_default());
   return response;
 }

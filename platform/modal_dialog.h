@@ -1,16 +1,23 @@
 #pragma once
 // GTK dialogs as both programs show them: transient for the owner window,
-// modal, given the keyboard, and run until a response the caller takes.
+// modal, centred over it, given the keyboard, and run until a response the
+// caller takes.
 #include <gtk/gtk.h>
 
 #include <functional>
 
 #include "platform/dialog_owner.h"
 
-// Starts GTK once, leaving the process locale alone; false without a display.
+// Starts GTK once on its X11 backend, leaving the process locale alone; false
+// without a display.
 bool StartGtk();
 
 // Shows the dialog over its owner and waits for a response that `take`
-// accepts; one it refuses leaves the dialog open. Destroys the dialog and
-// returns the response taken.
+// accepts; one it refuses leaves the dialog open. Destroys the dialog,
+// hands the keyboard back to the owner and returns the response taken.
+//
+// SIGTERM and SIGINT still reach the program's own handlers while the dialog
+// is open, and they also close it as GTK_RESPONSE_NONE without asking `take`,
+// so the program gets to its quit at once. From then on no dialog opens: each
+// returns GTK_RESPONSE_NONE straight away.
 int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<bool(int)>& take);

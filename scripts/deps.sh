@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libminizip-dev libpng-dev libfreetype-dev
-  libsdl2-dev libepoxy-dev libfltk1.3-dev libgtk2.0-dev
+  libsdl2-dev libepoxy-dev libfltk1.3-dev libgtk-3-dev
   libssl-dev
   xa65 python3 python3-fonttools python3-pil
   libx11-dev libgl-dev

@@ -301,7 +301,7 @@ void SidMachine::ResetCpu() {
   PC = 0x0000;
 }
 
-bool SidMachine::CallRoutine(uint16_t address, uint8_t a, uint32_t maxSteps) {
+SidMachine::RoutineRun SidMachine::CallRoutine(uint16_t address, uint8_t a, uint32_t maxSteps) {
   A = a;
   X = Y = P = 0;
   S = 0xFF;
@@ -311,16 +311,17 @@ bool SidMachine::CallRoutine(uint16_t address, uint8_t a, uint32_t maxSteps) {
   S = 0xFE;
   WriteMemory(0x01FE, 0x00);
   S = 0xFD;
-  for (uint32_t steps = 0; PC != 0x0000; ++steps) {
+  uint32_t steps = 0;
+  for (; PC != 0x0000; ++steps) {
     // A routine that never gets back to $0000 is cut off as if it had, so it
     // cannot hang the main thread or the audio thread.
     if (steps == maxSteps) {
       PC = 0x0000;
-      return false;
+      return {steps, false};
     }
     Step();
   }
-  return true;
+  return {steps, true};
 }
 
 void SidMachine::ResetMachine() {

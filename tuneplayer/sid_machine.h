@@ -116,17 +116,23 @@ struct SidMachine {
   void Render(int16_t* out, int32_t count, int32_t& sampleOutput);
 
   // Processor (cpu6502.cpp). CallRoutine runs until PC reaches $0000 or
-  // maxSteps instructions have run; it returns false when the bound cut the
-  // routine off. Init routines may run for millions of instructions; a play
-  // routine needs a few thousand per frame (a real C64 frame holds under
-  // 10,000), and the stream callback passes kPlayStepBound so a play routine
-  // that never returns costs the audio thread only a millisecond or two.
+  // maxSteps instructions have run, and says how many ran and whether the
+  // routine ended by itself (false when the bound cut it off). Init routines
+  // may run for millions of instructions; a play routine needs a few thousand
+  // per frame (a real C64 frame holds under 10,000), and the stream callback
+  // bounds each play call by kPlayStepBound and all those of one request by
+  // a budget (sid_player.cpp).
   static constexpr uint32_t kInitStepBound = 20'000'000;
   static constexpr uint32_t kPlayStepBound = 200'000;
+  struct RoutineRun {
+    uint32_t steps;
+    bool ended;
+    explicit operator bool() const { return ended; }  // the routine ended by itself
+  };
   void ResetMachine();
   void ResetCpu();
   void Step();
-  bool CallRoutine(uint16_t address, uint8_t a, uint32_t maxSteps = kInitStepBound);
+  RoutineRun CallRoutine(uint16_t address, uint8_t a, uint32_t maxSteps = kInitStepBound);
   // Operand paths of Step, by addressing mode number.
   uint8_t ReadOperand(uint8_t mode);
   void WriteBackOperand(uint8_t mode, uint8_t value);

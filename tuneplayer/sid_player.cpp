@@ -27,16 +27,36 @@ int32_t FrameLength(const SIDBASS& player) {
   return length == 0 ? kDefaultFrame : length;
 }
 
+// The steps that all play calls of one stream request may run together. A
+// real C64 runs 985,248 cycles a second, 11.2 for each value heard, and no
+// instruction takes fewer than 2, so its play routine runs at most 5.6 steps
+// per value of its frame. The budget allows 100 steps per value asked for,
+// and never less than one whole play call, since the call that opens a frame
+// runs ahead of the request: 204,800 steps for the stream's requests of 2,048
+// values (23.2 ms as heard), where a C64 runs fewer than 11,500, or 45,000
+// counting the longest frame's call. A request of a tune working against the
+// player then costs a millisecond or two.
+constexpr uint64_t kPlayStepsPerValue = 100;
+
+uint64_t PlayStepBudget(uint32_t want) {
+  return std::max<uint64_t>(SidMachine::kPlayStepBound, kPlayStepsPerValue * want);
+}
+
 // Hands out want values (at most kLargestFill), rendering whole frames as
-// needed and keeping the rest for the next request. callPlay is cleared once
-// a play call hits the step bound: the request's remaining frames render
-// without calling it again, so a runaway routine costs one bound per request
+// needed and keeping the rest for the next request. Each play call may run
+// what is left of the request's budget, up to the per-call bound; once a call
+// is cut off or the budget is spent, the request's remaining frames render
+// without calling it again, so a tune costs at most its budget per request
 // however short its frames, and the main thread never waits longer for it.
-void Serve(SIDBASS& player, int16_t* out, int32_t want, bool& callPlay) {
+void Serve(SIDBASS& player, int16_t* out, int32_t want, uint64_t& playSteps) {
   while (player.fifoCount < want) {
-    if (callPlay) callPlay = player.machine->CallRoutine(player.playAddress, 0, SidMachine::kPlayStepBound);
+    if (playSteps > 0) {
+      const auto bound = static_cast<uint32_t>(std::min<uint64_t>(playSteps, SidMachine::kPlayStepBound));
+      const SidMachine::RoutineRun run = player.machine->CallRoutine(player.playAddress, 0, bound);
+      playSteps = run.ended ? playSteps - run.steps : 0;
+    }
     const int32_t length = FrameLength(player);
-    player.machine->Render(player.fifo + player.fifoCount, length, player.sampleOutput);
+    player.machine->Render(player.fifo + player.fifoCount, length, OrbSID::sampleOutput);
     player.fifoCount += length;
   }
   std::memcpy(out, player.fifo, sizeof(int16_t) * want);
@@ -109,10 +129,10 @@ uint32_t SidBassStreamProc(uint32_t /*handle*/, void* buffer, uint32_t length, v
     return length;
   }
   // Requests larger than the FIFO can take are served in parts.
-  bool callPlay = true;
+  uint64_t playSteps = PlayStepBudget(want);
   while (want > 0) {
     const auto part = static_cast<int32_t>(std::min<uint32_t>(want, kLargestFill));
-    Serve(player, out, part, callPlay);
+    Serve(player, out, part, playSteps);
     out += part;
     want -= static_cast<uint32_t>(part);
   }

@@ -29,7 +29,8 @@ class OrbSID {
   int32_t isPlaying = 0;
   std::unique_ptr<SidMachine> machine;  // none until the first ResetPlayer
   // The sample channel's output value, one for the whole process: it outlives
-  // every machine and every player object that a tune load replaces.
+  // every machine and every player object that a tune load replaces. Named
+  // as OrbSID::sampleOutput, never through a player.
   static inline int32_t sampleOutput = 0;
 };
 
@@ -49,7 +50,6 @@ class SIDBASS final : OrbSID {
   using OrbSID::released;
   using OrbSID::isPlaying;
   using OrbSID::machine;
-  using OrbSID::sampleOutput;
 
   int16_t fifo[kFifoSize] = {};  // oldest first, always from element 0
   int32_t fifoCount = 0;
@@ -72,4 +72,6 @@ void SidStopSong(SIDBASS* player);
 std::string SidSongName(SIDBASS* player);
 std::string SidSongAuthor(SIDBASS* player);
 std::string SidSongReleased(SIDBASS* player);
+// The stream callback. Its play calls share a budget of steps per request;
+// once it is spent, the rest of the request renders without them.
 uint32_t SidBassStreamProc(uint32_t handle, void* buffer, uint32_t length, void* user);

@@ -2,17 +2,18 @@
 // ring, four-phase envelope), a state-variable filter, master volume and the
 // 4-bit sample channel. Integer arithmetic only in the per-value loop.
 //
-// ClockVoice is the per-value order of one voice, its voice steps numbered 1-8;
-// Render follows the per-value order a block at a time (voices, filter and
-// mix, sample channel), and the block forms of the voice steps say which
-// steps they stand for. Every block form gives exactly the values the
-// per-value order gives.
-//
-// Scales: phase 28 bits, waveform 8 bits (128 centre), envelope 24 bits,
-// filter integrators and coefficient 16.16, damping 8.8.
+// synthesis_steps.h holds the per-value order, its voice steps numbered 1-8;
+// Render follows it a block at a time (voices, filter and mix, sample
+// channel), and the block forms of the voice steps say which steps they
+// stand for. Every block form gives exactly the values the per-value order
+// gives.
 #include "tuneplayer/sid_machine.h"
 
 #include <algorithm>
+
+#include "tuneplayer/synthesis_steps.h"
+
+using namespace synthesis;
 
 namespace {
 
@@ -28,99 +29,6 @@ constexpr float kDecayReleaseSeconds[16] = {
     3.001893f,    9.007214f,    15.010998f,  24.018211f,
 };
 
-constexpr int32_t kEnvelopeFull = 16777215;
-constexpr int32_t kEnvelopeFloor = 262144;  // a released voice rests here, not at 0
-constexpr uint32_t kPhaseMask = 0x0FFFFFFF;
-constexpr uint32_t kNoiseSeed = 0xFFFFFF;
-constexpr int32_t kSampleClockRate = 985248;  // PAL system clock
-
-// The filter is specified in wrapping 32-bit arithmetic: unsigned 32-bit
-// operations give the same low bits as a wide product would, without the
-// sign extensions in its serial chain.
-inline uint32_t Bits(int32_t v) { return static_cast<uint32_t>(v); }
-inline int32_t Wrap32(uint32_t v) { return static_cast<int32_t>(v); }
-
-inline uint8_t NoiseOutput(uint32_t s) {
-  return static_cast<uint8_t>(((s >> 15) & 0x80) | ((s >> 14) & 0x40) | ((s >> 11) & 0x20) |
-                              ((s >> 9) & 0x10) | ((s >> 8) & 0x08) | ((s >> 5) & 0x04) |
-                              ((s >> 3) & 0x02) | ((s >> 2) & 0x01));
-}
-
-inline uint32_t NextNoiseShift(uint32_t s) { return (s << 1) | (((s >> 22) ^ (s >> 17)) & 1); }
-
-// Voice step 8: what a voice adds to its sum, from its waveform and envelope.
-inline int32_t VoiceLevel(uint32_t w, int32_t envelope) { return (int32_t(w) - 128) * envelope >> 22; }
-
-// One voice for one value: phase, sync, waveform and envelope. Returns the
-// 8-bit waveform value; voice step 8 (VoiceLevel) is the caller's.
-[[gnu::always_inline]] inline uint32_t ClockVoice(SidOscillator& o, const SidOscillator& ref) {
-  const uint8_t control = o.control;
-  // 1. Phase; the test bit holds it and the noise register at their start.
-  uint32_t phase = (o.phase + o.step) & kPhaseMask;
-  if (control & 0x08) {
-    phase = 0;
-    o.noiseClock = 0;
-    o.noiseShift = kNoiseSeed;
-  }
-  // 2. Sync: the reference wrapped in its last step exactly when its phase is below its step.
-  if ((control & 0x02) && ref.phase < ref.step) phase = (ref.phase * o.step) / ref.step;
-  o.phase = phase;
-
-  // 3-6. Triangle (ring-modulated), sawtooth, pulse and noise, ANDed into w.
-  uint32_t w = 255;
-  if (control & 0x10) {
-    uint32_t t = (phase >> 19) & 0xFF;
-    if (phase & 0x08000000) t = 255 - t;
-    if ((control & 0x04) && !(ref.phase & 0x08000000)) t = 255 - t;
-    w &= t;
-  }
-  if (control & 0x20) w &= phase >> 20;
-  if (control & 0x40) w &= phase <= o.pulseLevel ? 255u : 0u;
-  // 5. The shift register steps whenever the phase crosses a multiple of 2^23.
-  if ((phase >> 23) != o.noiseClock) {
-    const uint32_t s = o.noiseShift;
-    o.noiseClock = phase >> 23;
-    o.noiseShift = NextNoiseShift(s);
-    o.noiseOutput = NoiseOutput(o.noiseShift);
-  }
-  if (control & 0x80) w &= o.noiseOutput;
-
-  // 7. Envelope, by the gate.
-  int32_t env = o.envelope;
-  if (control & 0x01) {
-    const int32_t sustainLevel = o.sustain << 16;
-    switch (o.envelopePhase) {
-      case 3:
-      case 0:
-        o.envelopePhase = 0;
-        env += o.attack;
-        if (env > kEnvelopeFull - 1) {
-          env = kEnvelopeFull;
-          o.envelopePhase = 1;
-        }
-        break;
-      case 1:
-        env -= o.decay;
-        if (env <= sustainLevel) {
-          env = sustainLevel;
-          o.envelopePhase = 2;
-        }
-        break;
-      case 2:
-        if (env != sustainLevel) o.envelopePhase = 1;
-        break;
-      default:
-        break;
-    }
-  } else {
-    o.envelopePhase = 3;
-    env -= o.release;
-    if (env < kEnvelopeFloor) env = kEnvelopeFloor;
-  }
-  o.envelope = env;
-  return w;
-}
-
 // Voice step 7's envelope as runs: the values from now on over which the envelope
 // moves by a fixed delta without a change of envelopePhase. A transition value
 // ends each run and goes through ClockVoice. Steady states (sustain reached,
@@ -131,26 +39,19 @@ struct EnvelopeRun {
 };
 
 EnvelopeRun NextEnvelopeRun(const SidOscillator& o, int32_t limit) {
-  const int32_t env = o.envelope;
-  if (!(o.control & 0x01)) {
-    if (o.envelopePhase != 3 || env < kEnvelopeFloor) return {0, 0};
-    if (env == kEnvelopeFloor || o.release == 0) return {0, limit};
-    return {-o.release, std::min(limit, (env - kEnvelopeFloor) / o.release)};
-  }
-  const int32_t sustainLevel = o.sustain << 16;
-  switch (o.envelopePhase) {
-    case 0:
-      if (env > kEnvelopeFull - 1) return {0, 0};
-      if (o.attack == 0) return {0, limit};
-      return {o.attack, std::min(limit, (kEnvelopeFull - 1 - env) / o.attack)};
-    case 1:
-      if (env <= sustainLevel) return {0, 0};
-      if (o.decay == 0) return {0, limit};
-      return {-o.decay, std::min(limit, (env - sustainLevel - 1) / o.decay)};
-    case 2: return {0, env == sustainLevel ? limit : 0};
-    case 3: return {0, 0};
-    default: return {0, limit};
-  }
+  const bool gate = o.control & kGate;
+  const uint8_t phase = o.envelopePhase;
+  // The gate moves the phase at once: a transition value.
+  if (gate ? phase == 3 : phase != 3) return {0, 0};
+  if (gate && phase == 2) return {0, o.envelope == SustainLevel(o) ? limit : 0};
+  if (phase > 3) return {0, limit};
+  const EnvelopeStage s = Stage(o, phase);
+  // How far the envelope moves before a value would take it to the stage's end.
+  const int32_t room = s.rising ? s.end - 1 - o.envelope : o.envelope - s.end - 1;
+  if (room < 0) return {0, 0};
+  // Resting where the stage's end would put it again, or not moving at all.
+  if (s.delta == 0 || (o.envelope == s.rest && s.next == phase)) return {0, limit};
+  return {s.delta, std::min(limit, room / (s.rising ? s.delta : -s.delta))};
 }
 
 // k steps of the shift register at once, k from 0 to 18: up to 18 steps,
@@ -184,44 +85,32 @@ void CountNoiseSteps(SidOscillator& o, uint32_t startPhase, uint32_t step, int32
 template <bool kNoiseEachValue, bool kHeard>
 [[gnu::always_inline]] inline void WaveRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
   const uint8_t control = o.control;
-  // Waveform bits not set leave 255 in their AND (voice step 6).
-  const uint32_t triangleOff = (control & 0x10) ? 0 : 255;
-  const uint32_t sawOff = (control & 0x20) ? 0 : 255;
-  const uint32_t pulseOff = (control & 0x40) ? 0 : 255;
-  const uint32_t noiseOff = (control & 0x80) ? 0 : 255;
   const uint32_t pulseLevel = o.pulseLevel;
   const int32_t delta = run.delta;
   uint32_t phase = o.phase;
   int32_t env = o.envelope;
   uint32_t noiseClock = o.noiseClock;
   uint32_t noiseShift = o.noiseShift;
-  uint32_t noiseOutput = o.noiseOutput;
+  // Without kNoiseEachValue the noise is not heard: its bit is clear, or the
+  // voice is not heard at all.
+  uint8_t noiseOutput = o.noiseOutput;
   // Masking each sum or only its use is the same modulo 2^28; the unmasked
   // sum is a plain counter, which the compiler can vectorise.
   uint32_t phaseSum = phase;
   for (int32_t k = 0; k < run.length; ++k) {
     phaseSum += step;
     phase = phaseSum & kPhaseMask;
-    const uint32_t t = ((phase >> 19) & 0xFF) ^ ((phase & 0x08000000) ? 255u : 0u);
-    const uint32_t pulse = phase <= pulseLevel ? 255u : 0u;
-    uint32_t w = (t | triangleOff) & ((phase >> 20) | sawOff) & (pulse | pulseOff);
-    if (kNoiseEachValue) {
-      if ((phase >> 23) != noiseClock) {
-        noiseClock = phase >> 23;
-        noiseShift = NextNoiseShift(noiseShift);
-        noiseOutput = NoiseOutput(noiseShift);
-      }
-      w &= noiseOutput | noiseOff;
-    }
+    if (kNoiseEachValue) ClockNoise(phase, noiseClock, noiseShift, noiseOutput);
     env += delta;
-    if (kHeard) sum[k] += VoiceLevel(w, env);
+    // No ring modulation here: the reference phase is not looked at.
+    if (kHeard) sum[k] += VoiceLevel(Waveform(control, phase, pulseLevel, 0, noiseOutput), env);
   }
   o.phase = phase;
   o.envelope = env;
   if (kNoiseEachValue) {
     o.noiseClock = noiseClock;
     o.noiseShift = noiseShift;
-    o.noiseOutput = static_cast<uint8_t>(noiseOutput);
+    o.noiseOutput = noiseOutput;
   }
 }
 
@@ -231,7 +120,7 @@ template <bool kNoiseEachValue, bool kHeard>
 [[gnu::always_inline]] inline void VoiceRunBody(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
   const int32_t n = run.length;
   const uint32_t startPhase = o.phase;
-  if ((sum && (o.control & 0x80)) || step >= (1u << 23)) {
+  if ((sum && (o.control & kNoise)) || step >= (1u << 23)) {
     if (sum) {
       WaveRun<true, true>(o, step, run, sum);
     } else {
@@ -239,7 +128,7 @@ template <bool kNoiseEachValue, bool kHeard>
     }
     return;
   }
-  if (sum && ((o.control & 0xF0) || run.delta != 0)) {
+  if (sum && ((o.control & (kTriangle | kSawtooth | kPulse | kNoise)) || run.delta != 0)) {
     WaveRun<false, true>(o, step, run, sum);
   } else {
     // Nothing changes from value to value but the phase, a closed form: the
@@ -270,16 +159,17 @@ void VoiceRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
   VoiceRunBody(o, step, run, sum);
 }
 
-// A whole block of one voice on its own, used when no voice syncs or rings:
-// envelope runs, each ended by one value through ClockVoice.
-void RenderVoice(SidOscillator& o, int32_t* sum, int32_t count) {
-  uint32_t step = o.step;
-  if (o.control & 0x08) {  // voice step 1's test bit, done once: it holds everything at its start
-    o.phase = 0;
-    o.noiseClock = 0;
-    o.noiseShift = kNoiseSeed;
-    step = 0;
-  }
+// Voice step 1 for a block of a voice without sync: the test bit holds it at
+// its start all through, which a step of 0 then keeps.
+uint32_t BlockStep(SidOscillator& o) {
+  if (!(o.control & kTest)) return o.step;
+  HoldAtStart(o);
+  return 0;
+}
+
+// A whole block of a voice without sync or ring: envelope runs, each ended
+// by one value through ClockVoice. step is BlockStep's.
+void RenderVoice(SidOscillator& o, uint32_t step, int32_t* sum, int32_t count) {
   for (int32_t i = 0; i < count;) {
     const EnvelopeRun run = NextEnvelopeRun(o, count - i);
     if (run.length > 0) {
@@ -294,14 +184,13 @@ void RenderVoice(SidOscillator& o, int32_t* sum, int32_t count) {
   }
 }
 
-inline bool Linked(const SidOscillator& o) { return (o.control & 0x06) != 0; }
+inline bool Linked(const SidOscillator& o) { return (o.control & (kSync | kRing)) != 0; }
 
 // The phases a voice without sync or ring goes through, for a voice that
-// syncs to or rings with it: phases[0] as it starts, phases[i + 1] after value i.
-void RecordFreePhases(const SidOscillator& o, uint32_t* phases, int32_t n) {
-  phases[0] = o.phase;
-  const uint32_t step = (o.control & 0x08) ? 0 : o.step;
-  const uint32_t start = (o.control & 0x08) ? 0 : o.phase;
+// syncs to or rings with it: phases[0] as the block starts (before), then
+// phases[i + 1] after value i, from start by step (BlockStep's).
+void RecordFreePhases(uint32_t before, uint32_t start, uint32_t step, uint32_t* phases, int32_t n) {
+  phases[0] = before;
   for (int32_t i = 1; i <= n; ++i) phases[i] = (start + uint32_t(i) * step) & kPhaseMask;
 }
 
@@ -353,8 +242,10 @@ void RenderVoices(SidMachine& m, SidOscillator (&voice)[3], bool voice3On, int32
       const uint32_t* refPhases = m.phaseHistory[(k + 1) & 1] + (v == 0 ? 0 : 1);
       RenderLinkedVoice(o, voice[(v + 2) % 3].step, refPhases, phases, sumOf(v), n);
     } else {
-      if (Linked(voice[(v + 1) % 3])) RecordFreePhases(o, phases, n);
-      RenderVoice(o, sumOf(v), n);
+      const uint32_t before = o.phase;
+      const uint32_t step = BlockStep(o);
+      if (Linked(voice[(v + 1) % 3])) RecordFreePhases(before, o.phase, step, phases, n);
+      RenderVoice(o, step, sumOf(v), n);
     }
   }
 }
@@ -362,20 +253,10 @@ void RenderVoices(SidMachine& m, SidOscillator (&voice)[3], bool voice3On, int32
 // Per-value steps 3-4 for a block: the filter over the filter input, the
 // mix and the volume.
 void FilterAndMix(const SidMachine& m, int16_t* out, int32_t n, int32_t& bandState, int32_t& lowState) {
-  const SidFilter& f = m.filter;
-  const uint32_t coef = static_cast<uint32_t>(f.coefficient >> 8);
-  const uint32_t damping = static_cast<uint32_t>(f.damping);
-  const int32_t lowMask = f.lowOn ? -1 : 0, bandMask = f.bandOn ? -1 : 0, highMask = f.highOn ? -1 : 0;
+  const SidFilter f = m.filter;
   int32_t band = bandState;
   int32_t low = lowState;
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t high = Wrap32(Bits(m.filterInput[i]) * 65536 - Bits(band >> 8) * damping - Bits(low));
-    band = Wrap32(Bits(band) + Bits(high >> 8) * coef);
-    low = Wrap32(Bits(low) + Bits(band >> 8) * coef);
-    const int32_t mixed =
-        m.directSum[i] + ((low >> 16) & lowMask) + ((band >> 16) & bandMask) + ((high >> 16) & highMask);
-    out[i] = static_cast<int16_t>(mixed * f.volume);
-  }
+  for (int32_t i = 0; i < n; ++i) out[i] = FilterAndMixValue(f, m.filterInput[i], m.directSum[i], band, low);
   bandState = band;
   lowState = low;
 }
@@ -383,32 +264,9 @@ void FilterAndMix(const SidMachine& m, int16_t* out, int32_t n, int32_t& bandSta
 // Per-value steps 5-6 for a block: the sample channel on top of the values.
 // Only a bus write switches it on, and once its condition fails it stays
 // failed for the rest of the call.
-void AddSampleChannel(SidMachine& m, int16_t* out, int32_t n, int32_t sampleStep, int32_t& sampleValue) {
-  for (int32_t i = 0; i < n && m.sampleActive != 0 && m.sampleStart <= m.samplePos && m.samplePos < m.sampleEnd;
-       ++i) {
-    out[i] = static_cast<int16_t>(out[i] + sampleValue);
-    if (sampleStep == 0) continue;
-    m.sampleClock += sampleStep;
-    if (m.sampleClock <= m.mixFrequency) continue;
-    m.sampleClock %= m.mixFrequency;
-    if (m.sampleOrder == 0) {
-      if (++m.sampleNibble == 2) {
-        m.sampleNibble = 0;
-        ++m.samplePos;
-      }
-    } else if (--m.sampleNibble < 0) {
-      m.sampleNibble = 1;
-      ++m.samplePos;
-    }
-    // At the end a nonzero count sends the channel back to its repeat
-    // address; the pass that uses the count up switches it off.
-    if (m.sampleRepeats != 0 && m.samplePos >= m.sampleEnd) {
-      m.samplePos = m.sampleRepeatAddr;
-      if (--m.sampleRepeats == 0) m.sampleActive = 0;
-    }
-    const uint8_t byte = m.memory[m.samplePos & 0xFFFF];
-    const int32_t nibble = m.sampleNibble == 1 ? byte >> 4 : byte & 15;
-    sampleValue = (nibble - 7) * 1024;
+void AddSampleChannel(SidMachine& m, int16_t* out, int32_t n, int32_t clockStep, int32_t& output) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (!AddSampleValue(m, clockStep, output, out[i])) return;
   }
 }
 
@@ -467,8 +325,7 @@ void SidMachine::Render(int16_t* out, int32_t count, int32_t& sampleOutput) {
   int32_t band = filter.band;
   int32_t low = filter.low;
   int32_t sampleValue = sampleOutput;
-  // A period of 0 holds the channel where it is instead of dividing by it.
-  const int32_t sampleStep = samplePeriod != 0 ? kSampleClockRate / samplePeriod : 0;
+  const int32_t sampleStep = SampleClockStep(*this);
 
   // The per-value order, a block at a time: each voice over the block, then
   // the filter and mix over it, then the sample channel.

@@ -6,6 +6,14 @@ import os
 import sys
 import zipfile
 
+RESOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources")
+
+
+def picture(*path):
+    with open(os.path.join(RESOURCES, *path), "rb") as file:
+        return file.read()
+
+
 SEEDS = {
     "one_disk": [("game.ini", b"Title=game\r\nDisks=1\r\nSID=0\r\nLoad=D64\r\n"), ("game.d64", b"disk")],
     "two_disks": [
@@ -16,6 +24,9 @@ SEEDS = {
     ],
     "escape": [("game.ini", b"Load=d64/../../x\r\n"), ("game.d64/../../x", b"hostile")],
     "cover_and_tune": [("game.ini", b"Load=prg\r\n"), ("game.png", b"\x89PNG\r\n\x1a\n"), ("game.sid", b"PSID")],
+    # The program's own small pictures as covers.
+    "raster_bar_cover": [("game.ini", b"Load=d64\r\n"), ("game.png", picture("pictures", "rasterbar.png"))],
+    "icon_cover": [("game.ini", b"Load=d64\r\n"), ("game.png", picture("icons", "corvinel.png"))],
 }
 
 

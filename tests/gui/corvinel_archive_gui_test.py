@@ -117,7 +117,7 @@ def main():
         # A typed name that is no file leaves the dialog open for another try:
         # the archive typed next loads.
         dialog = click_for_window("the file dialog", window, *FLOPPY, "^Corvinel$")
-        press(dialog, "ctrl+l")
+        press(dialog, "ctrl+a")
         type_text(os.path.join(work, "games", "No Such Game.zip"))
         keys("Return")
         choose_typed_file(dialog, archive)

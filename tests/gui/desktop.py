@@ -31,10 +31,6 @@ DEADLINE = 120  # seconds any one step may take before it has failed
 PATIENCE = 3
 MOST_PATIENCE = 30
 PRESS = "0.08"  # seconds a button is held
-# Where GTK's message box puts its OK button, from the box's bottom-right corner.
-OK_FROM_BOTTOM_RIGHT = (55, 29)
-# The column of GTK's file chooser, from its left edge, that crosses the list's rows.
-LIST_COLUMN = 400
 # The repository's own test data.
 TESTDATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
@@ -75,7 +71,7 @@ class ProgramRun:
         output going to the file output in work (its errors to the test's),
         its tune to the file audio in work."""
         env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, "share"),
-                   XDG_CONFIG_HOME=os.path.join(self.home, "config"),
+                   XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
                    SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(self.work, audio))
         self.files_to_show.append(output)
         with open(os.path.join(self.work, output), "wb") as out:
@@ -104,10 +100,16 @@ class ProgramRun:
 def prepare_home(home):
     """The person's desktop settings in the HOME the programs get: a double
     click may take up to a second, so a loaded machine that delays the
-    second press does not split it into two clicks."""
+    second press does not split it into two clicks; the file dialog was left
+    at 800 x 560 (GTK takes a kept size only beside a kept position), smaller
+    than the owners, so a part of each owner shows beside it."""
     os.makedirs(os.path.join(home, "share"), exist_ok=True)
-    with open(os.path.join(home, ".gtkrc-2.0"), "w") as settings:
-        settings.write("gtk-double-click-time = 1000\n")
+    os.makedirs(os.path.join(home, ".config", "gtk-3.0"), exist_ok=True)
+    with open(os.path.join(home, ".config", "gtk-3.0", "settings.ini"), "w") as settings:
+        settings.write("[Settings]\ngtk-double-click-time = 1000\n")
+    os.makedirs(os.path.join(home, ".config", "glib-2.0", "settings"), exist_ok=True)
+    with open(os.path.join(home, ".config", "glib-2.0", "settings", "keyfile"), "w") as settings:
+        settings.write("[org/gtk/settings/file-chooser]\nwindow-size=(800, 560)\nwindow-position=(0, 0)\n")
 
 
 def poll(condition, seconds):
@@ -334,24 +336,17 @@ def keys(*names):
     xdotool("key", "--delay", "20", *names)
 
 
-def focus(window):
-    """Gives the window the keyboard, as a window manager would."""
-    if subprocess.run(["xdotool", "windowfocus", "--sync", window], capture_output=True,
-                      timeout=DEADLINE).returncode != 0:
-        raise WindowGone(window)
-
-
-def give_keyboard(window):
-    """Sees that the window holds the keyboard; where it does not, gives it
-    the keyboard as a window manager would (without one, the tests are it)."""
-    until("the keyboard with window %s" % window, lambda: holds_keyboard(window) or focus(window),
-          lambda: holds_keyboard(window) or not visible(window))
+def wait_for_keyboard(window):
+    """Waits until keys go to the window. The programs give the keyboard to
+    each dialog and take it back afterwards; before any of that, on a server
+    without a window manager, it follows the pointer."""
+    wait_for("the keyboard with window %s" % window, lambda: holds_keyboard(window) or not visible(window))
 
 
 def press(window, *names):
     """Presses the keys once the window holds the keyboard: from then on none
     is lost, so they are pressed once and their effect waited for."""
-    give_keyboard(window)
+    wait_for_keyboard(window)
     keys(*names)
 
 
@@ -359,9 +354,9 @@ def type_into(window, field, text):
     """Clicks into an empty text field (x, y, width, height) until it shows
     its cursor, then types the text."""
     x, y, w, h = field
-    give_keyboard(window)
     click_until("the cursor in the field at %d,%d" % (x, y), window, x + w // 2, y + h // 2,
                 lambda: grey_levels(window_shot(window), (x + 4, y + 4, x + w - 4, y + h - 4))[0] < 128)
+    wait_for_keyboard(window)
     type_text(text)
 
 
@@ -374,38 +369,34 @@ def close_with_keys(window, *names):
 
 
 def choose_typed_file(dialog, path):
-    """Types the file's path into the dialog's location field, replacing what
-    an earlier try left there."""
-    def act():
-        if visible(dialog):
-            give_keyboard(dialog)
-            keys("ctrl+l", "ctrl+a")
-            type_text(path)
-            if visible(dialog):
-                keys("Return")
-    until("the file dialog to take " + path, act, lambda: not visible(dialog), patience=2 * PATIENCE)
+    """Types the file's full path into the dialog, then presses Return until
+    the dialog closes. Typed into the list, the leading "/" opens the
+    location field; where the field is open already, what an earlier try
+    left in it is selected first, and the path replaces it. GTK's field may
+    take a Return for its name completion, and a person presses again."""
+    press(dialog, "ctrl+a")
+    type_text(path)
+    close_with_keys(dialog, "Return")
 
 
-# GTK's own colours for a selected list row, without and with the keyboard.
-SELECTED_ROW = {(0x9c, 0x9a, 0x94), (0x4b, 0x69, 0x83)}
+# GTK's own colour for a selected list row (its Adwaita theme), with or without the keyboard.
+SELECTED_ROW = (0x35, 0x84, 0xe4)
 
 
 def selected_row(dialog):
-    """The screen point in the middle of the list's selected row, or None:
-    going down the list's column, the first band of at least 15 pixels in a
-    selected row's colour (borders are a pixel thick)."""
-    x, y, _, h = geometry(dialog)
-    data = _run(["import", "-window", "root", "-crop", "1x%d+%d+%d" % (h, x + LIST_COLUMN, y),
-                 "-depth", "8", "rgb:-"], text=False)
-    column = [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)] + [None]
-    start = None
-    for row, pixel in enumerate(column):
-        if start is not None and pixel == column[start]:
-            continue
-        if start is not None and row - start >= 15:
-            return x + LIST_COLUMN, y + (start + row) // 2
-        start = row if pixel in SELECTED_ROW else None
-    return None
+    """The screen point in the middle of the file list's selected row, or
+    None: the band of lines that the selection's colour crosses for more
+    than half the dialog's width (the places beside the list are narrower)."""
+    x, y, w, h = geometry(dialog)
+    data = screenshot().crop((x, y, x + w, y + h)).tobytes()
+    wide = bytes(SELECTED_ROW) * (w // 2 + 1)
+    band = []
+    for line in range(h):
+        if data.find(wide, line * w * 3, (line + 1) * w * 3) >= 0:
+            band.append(line)
+        elif band:
+            break
+    return (x + w // 2, y + (band[0] + band[-1]) // 2) if band else None
 
 
 def pick_first_file(dialog):
@@ -421,12 +412,24 @@ def pick_first_file(dialog):
     until("the dialog to take its first file", act, lambda: not visible(dialog))
 
 
+def ok_label(box):
+    """The screen point in the middle of the box's OK button: its label is
+    the dark in the lowest third of the box, below the icon and the text."""
+    x, y, w, h = geometry(box)
+    shot = screenshot().crop((x, y + h * 2 // 3, x + w, y + h)).convert("L")
+    dark = shot.point(lambda grey: 255 if grey < 100 else 0).getbbox()
+    if not dark:
+        return None
+    left, top, right, bottom = dark
+    return x + (left + right) // 2, y + h * 2 // 3 + (top + bottom) // 2
+
+
 def click_ok(box):
     """Clicks the box's OK button until the box closes."""
     def act():
-        if visible(box):
-            x, y, w, h = geometry(box)
-            click(x + w - OK_FROM_BOTTOM_RIGHT[0], y + h - OK_FROM_BOTTOM_RIGHT[1])
+        label = ok_label(box) if visible(box) else None
+        if label:
+            click(*label)
     until("the box to close on OK", act, lambda: not visible(box))
 
 

@@ -1,8 +1,15 @@
 // The GTK dialogs of both programs, opened for real on the test's own X
-// server and looked into from inside while they wait for the user.
+// server (no window manager) and looked into from inside while they wait for
+// the user.
 #include <gtest/gtest.h>
+// After the test framework: X11's headers define None and Bool as macros.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,20 +18,42 @@
 
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/modal_dialog.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+// GTK keeps the file chooser's settings and the recent files below the
+// user's folders: the tests give it a scratch home of its own.
+class ScratchHome : public testing::Environment {
+ public:
+  void SetUp() override {
+    home_ = fs::temp_directory_path() / ("dialogs-test-home-" + std::to_string(getpid()));
+    fs::create_directories(home_);
+    setenv("HOME", home_.c_str(), 1);
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
+  }
+  void TearDown() override { fs::remove_all(home_); }
+
+ private:
+  fs::path home_;
+};
+testing::Environment* const kScratchHome = testing::AddGlobalTestEnvironment(new ScratchHome);
+
+// Leaves the dialog open after the look.
+constexpr int kLeaveOpen = GTK_RESPONSE_NONE;
+
 // Runs `look` on the dialog of the given type once it is open and ready,
 // then answers it with `response`. The dialogs run GLib's main loop, so a
-// timeout reaches them.
+// timeout reaches them. A dialog not ready within 30 s is answered unseen.
 struct Visit {
   GType type;
   std::function<void(GtkWidget*)> look;
   int response;
   std::function<bool(GtkWidget*)> ready = [](GtkWidget*) { return true; };
   bool seen = false;
+  int polls = 0;
 };
 
 gboolean VisitDialog(gpointer data) {
@@ -38,10 +67,13 @@ gboolean VisitDialog(gpointer data) {
     }
   }
   g_list_free(windows);
-  if (!dialog || !visit->ready(dialog)) return TRUE;  // not yet
-  visit->seen = true;
-  visit->look(dialog);
-  gtk_dialog_response(GTK_DIALOG(dialog), visit->response);
+  const bool late = ++visit->polls > 1500;
+  if (!dialog || (!visit->ready(dialog) && !late)) return TRUE;  // not yet
+  if (!late) {
+    visit->seen = true;
+    visit->look(dialog);
+  }
+  if (visit->response != kLeaveOpen || late) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
   return FALSE;
 }
 
@@ -53,7 +85,7 @@ std::string TextProperty(GtkWidget* widget, const char* name) {
   return result;
 }
 
-TEST(MessageBox, ShowsItsTextExactlyWithItsCaptionModally) {
+TEST(MessageBox, ShowsItsTextExactlyWithItsCaptionAndIconModally) {
   for (const std::string text :
        {"Package games///R@ID Demo.zip has been created.", "@", "There are only 3 Songs!",
         "<b>bold</b> & 100% @@ %s"}) {
@@ -63,8 +95,17 @@ TEST(MessageBox, ShowsItsTextExactlyWithItsCaptionModally) {
                   EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(box))), "Tarnwick Application");
                   EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(box)));
                   int type = -1;
-                  g_object_get(box, "message-type", &type, nullptr);
+                  GtkWidget* image = nullptr;
+                  g_object_get(box, "message-type", &type, "image", &image, nullptr);
                   EXPECT_EQ(type, GTK_MESSAGE_INFO);
+                  // The information icon, drawn from the icon theme.
+                  ASSERT_TRUE(image && GTK_IS_IMAGE(image));
+                  const gchar* icon = nullptr;
+                  gtk_image_get_icon_name(GTK_IMAGE(image), &icon, nullptr);
+                  EXPECT_STREQ(icon, "dialog-information");
+                  EXPECT_TRUE(gtk_widget_get_mapped(image));
+                  EXPECT_TRUE(gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), "dialog-information"));
+                  g_object_unref(image);
                 },
                 GTK_RESPONSE_OK};
     g_timeout_add(20, VisitDialog, &visit);
@@ -96,6 +137,13 @@ bool Lists(GtkFileChooser* chooser, const char* name) {
   return gtk_file_filter_filter(gtk_file_chooser_get_filter(chooser), &info);
 }
 
+// GTK goes to the start folder in the background.
+bool InAFolder(GtkWidget* dialog) {
+  gchar* folderNow = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
+  g_free(folderNow);
+  return folderNow != nullptr;
+}
+
 TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInAnyCase) {
   std::vector<std::string> names;
   bool listsOne = false, listsTwo = false, listsProg = false, listsNotes = true;
@@ -116,13 +164,7 @@ TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInA
                 current = folderNow ? folderNow : "";
                 g_free(folderNow);
               },
-              GTK_RESPONSE_CANCEL,
-              // GTK goes to the start folder in the background.
-              [](GtkWidget* dialog) {
-                gchar* folderNow = gtk_file_chooser_get_current_folder(GTK_FILE_CHOOSER(dialog));
-                g_free(folderNow);
-                return folderNow != nullptr;
-              }};
+              GTK_RESPONSE_CANCEL, InAFolder};
   g_timeout_add(20, VisitDialog, &visit);
   const std::string chosen = AskOpenFile(
       "", "All (.d64 .prg .crt):d64,prg,crt;D64 Diskimage (.d64):d64;Executables (.prg):prg;"
@@ -139,5 +181,150 @@ TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInA
   EXPECT_FALSE(listsNotes);
   EXPECT_EQ(current, folder.string());
 }
+
+// Where a window's client area lies on the screen.
+GdkRectangle ScreenArea(GdkWindow* window) {
+  GdkRectangle area{};
+  gdk_window_get_origin(window, &area.x, &area.y);
+  area.width = gdk_window_get_width(window);
+  area.height = gdk_window_get_height(window);
+  return area;
+}
+
+Window FocusedWindow() {
+  Window focused = 0;
+  int revert = 0;
+  XGetInputFocus(GDK_DISPLAY_XDISPLAY(gdk_display_get_default()), &focused, &revert);
+  return focused;
+}
+
+// An owner window of the test's own, placed where the case says and holding
+// the keyboard, as the programs' windows do.
+class Owner {
+ public:
+  explicit Owner(GdkRectangle area) : window_(gtk_window_new(GTK_WINDOW_TOPLEVEL)) {
+    gtk_window_set_default_size(GTK_WINDOW(window_), area.width, area.height);
+    gtk_window_move(GTK_WINDOW(window_), area.x, area.y);
+    gtk_widget_show(window_);
+    gdk_window_focus(gtk_widget_get_window(window_), GDK_CURRENT_TIME);
+    const gint64 end = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;
+    while (FocusedWindow() != Id() && g_get_monotonic_time() < end) g_main_context_iteration(nullptr, FALSE);
+  }
+  ~Owner() { gtk_widget_destroy(window_); }
+  Owner(const Owner&) = delete;
+  Owner& operator=(const Owner&) = delete;
+
+  DialogOwner Id() const { return gdk_x11_window_get_xid(gtk_widget_get_window(window_)); }
+  GdkRectangle Area() const { return ScreenArea(gtk_widget_get_window(window_)); }
+
+ private:
+  GtkWidget* window_;
+};
+
+enum class Kind { kMessageBox, kFileDialog };
+
+struct PlacementCase {
+  const char* name;
+  Kind kind;
+  GdkRectangle owner;
+};
+
+// The test's screen is 1280 x 1024.
+const PlacementCase kPlacementCases[] = {
+    {"box over a small owner", Kind::kMessageBox, {100, 150, 400, 300}},
+    {"box over an owner half off the bottom right", Kind::kMessageBox, {1100, 900, 400, 300}},
+    {"box over an owner half off the top left", Kind::kMessageBox, {-300, -250, 400, 300}},
+    {"file dialog over the loader's window", Kind::kFileDialog, {160, 128, 960, 768}},
+    {"file dialog over an owner at the right edge", Kind::kFileDialog, {900, 200, 330, 660}},
+};
+
+int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
+TEST(DialogPlacement, CentredOverTheOwnerOnScreenWithTheKeyboardWhichGoesBackAfterwards) {
+  ASSERT_TRUE(StartGtk());
+  const std::string folder = fs::temp_directory_path().string();
+  for (const PlacementCase& c : kPlacementCases) {
+    SCOPED_TRACE(c.name);
+    const Owner owner(c.owner);
+    ASSERT_EQ(FocusedWindow(), owner.Id());
+    GdkRectangle ownerArea{}, dialogArea{};
+    Visit visit{c.kind == Kind::kMessageBox ? GTK_TYPE_MESSAGE_DIALOG : GTK_TYPE_FILE_CHOOSER_DIALOG,
+                [&](GtkWidget* dialog) {
+                  ownerArea = owner.Area();
+                  dialogArea = ScreenArea(gtk_widget_get_window(dialog));
+                },
+                GTK_RESPONSE_CANCEL,
+                // Open once it has the keyboard.
+                [](GtkWidget* dialog) {
+                  return FocusedWindow() == gdk_x11_window_get_xid(gtk_widget_get_window(dialog)) &&
+                         (!GTK_IS_FILE_CHOOSER(dialog) || InAFolder(dialog));
+                }};
+    g_timeout_add(20, VisitDialog, &visit);
+    if (c.kind == Kind::kMessageBox) {
+      ShowInformationBox("Corvinel", "Please load a game first!", owner.Id());
+    } else {
+      AskOpenFile("", "zip", folder, owner.Id());
+    }
+    ASSERT_TRUE(visit.seen) << "the dialog never had the keyboard";
+    EXPECT_EQ(FocusedWindow(), owner.Id()) << "the owner lacks the keyboard afterwards";
+    const int centreX = ownerArea.x + (ownerArea.width - dialogArea.width) / 2;
+    const int centreY = ownerArea.y + (ownerArea.height - dialogArea.height) / 2;
+    EXPECT_EQ(dialogArea.x, Clamp(centreX, 0, 1280 - dialogArea.width));
+    EXPECT_EQ(dialogArea.y, Clamp(centreY, 0, 1024 - dialogArea.height));
+  }
+}
+
+// SIGTERM and SIGINT while a dialog is open: the program's own handler runs
+// once, the dialog closes as cancelled, and no later dialog opens. Each case
+// runs in a process of its own, since that last rule lasts for the process.
+struct SignalCase {
+  int signal;
+  Kind kind;
+};
+
+class EndSignal : public testing::TestWithParam<SignalCase> {};
+
+volatile sig_atomic_t handledSignals = 0;
+void CountSignal(int) { handledSignals = handledSignals + 1; }
+
+// Opens the dialog; true when it returned cancelled.
+bool OpenDialog(Kind kind) {
+  if (kind == Kind::kMessageBox) {
+    ShowInformationBox("Corvinel", "Please load a game first!");
+    return true;
+  }
+  return AskOpenFile("", "zip", fs::temp_directory_path().string()).empty();
+}
+
+// Runs the case and ends the process: code 0 when everything went as it should.
+[[noreturn]] void ExitWithTheOutcome(const SignalCase& c) {
+  struct sigaction action {};
+  action.sa_handler = CountSignal;
+  sigaction(c.signal, &action, nullptr);
+  const GType type = c.kind == Kind::kMessageBox ? GTK_TYPE_MESSAGE_DIALOG : GTK_TYPE_FILE_CHOOSER_DIALOG;
+  Visit open{type, [&](GtkWidget*) { raise(c.signal); }, kLeaveOpen};
+  g_timeout_add(20, VisitDialog, &open);
+  const bool cancelled = OpenDialog(c.kind);
+  // A later one returns at once: nothing shows for the visit to answer.
+  Visit later{type, [](GtkWidget*) {}, GTK_RESPONSE_CANCEL};
+  g_timeout_add(20, VisitDialog, &later);
+  const bool laterCancelled = OpenDialog(c.kind);
+  std::exit(open.seen && cancelled && handledSignals == 1 && laterCancelled && !later.seen ? 0 : 1);
+}
+
+TEST_P(EndSignal, ClosesTheOpenDialogAfterTheProgramsHandlerAndKeepsLaterOnesShut) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitWithTheOutcome(GetParam()), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EndSignal,
+                         testing::Values(SignalCase{SIGTERM, Kind::kMessageBox},
+                                         SignalCase{SIGINT, Kind::kMessageBox},
+                                         SignalCase{SIGTERM, Kind::kFileDialog},
+                                         SignalCase{SIGINT, Kind::kFileDialog}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.signal == SIGTERM ? "Term" : "Int") +
+                                  (info.param.kind == Kind::kMessageBox ? "WithABox" : "WithAFileDialog");
+                         });
 
 }  // namespace

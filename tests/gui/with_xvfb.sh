@@ -31,6 +31,9 @@ cleanup() {
 trap cleanup EXIT
 if [ -z "$display" ]; then echo "Xvfb did not start" >&2; exit 1; fi
 export DISPLAY=":$display"
+# GTK's settings come from the HOME the test gives a program, never from a
+# desktop session the tests were started in.
+export GSETTINGS_BACKEND=keyfile
 if [ "${GUI_TEST_WM:-}" = openbox ]; then
   # Its own HOME, so nothing of the user's set-up is read or written.
   wm_home=$(mktemp -d)

@@ -71,6 +71,7 @@ class GameArchiveTest : public ::testing::Test {
       return chosen_;
     };
     platform_.writeLine = [this](std::string_view line) { lines_.emplace_back(line); };
+    platform_.writeErrorLine = [this](std::string_view line) { errorLines_.emplace_back(line); };
     platform_.fatalError = [](std::string_view message) { throw FatalCalled{std::string(message)}; };
     platform_.startProgram = [this](const std::vector<std::string>& args) {
       started_.push_back(args);
@@ -132,6 +133,7 @@ class GameArchiveTest : public ::testing::Test {
   std::string chosen_;
   std::vector<std::string> dialogs_;
   std::vector<std::string> lines_;
+  std::vector<std::string> errorLines_;
   std::vector<std::vector<std::string>> started_;
 };
 
@@ -389,19 +391,22 @@ TEST_F(GameArchiveTest, AGameNamedWithDotsExtractsAndStarts) {
 // StartGame on a loaded game: what it prints and starts.
 struct StartCase {
   std::string settings;
+  std::vector<std::string> images;  // besides My Game.ini
   std::vector<std::string> lines;
   std::vector<std::string> args;  // empty: nothing started
 };
 
 const StartCase kStartCases[] = {
-    {"Load=d64\r\n", {R"(x64.exe -autostart "temp\My Game.d64")"},
+    {"Load=d64\r\n", {"My Game.d64"}, {R"(x64.exe -autostart "temp\My Game.d64")"},
      {"x64.exe", "-autostart", "temp/My Game.d64"}},
-    {"Disks=2\r\nLoad=D64\r\n", {"d64", R"(x64.exe -autostart "temp\My Game [1].d64")"},
+    {"Disks=2\r\nLoad=D64\r\n", {"My Game [1].d64", "My Game [2].d64"},
+     {"d64", R"(x64.exe -autostart "temp\My Game [1].d64")"},
      {"x64.exe", "-autostart", "temp/My Game [1].d64"}},
-    {"Disks=2\r\nLoad=vsf\r\n", {"vsf", R"(x64.exe -autostart "temp\My Game.vsf")"},
+    {"Disks=2\r\nLoad=vsf\r\n", {"My Game [1].d64", "My Game [2].d64", "My Game.vsf"},
+     {"vsf", R"(x64.exe -autostart "temp\My Game.vsf")"},
      {"x64.exe", "-autostart", "temp/My Game.vsf"}},
-    {"Disks=2\r\nLoad=prg\r\n", {"prg", ""}, {}},
-    {"Load=prg\r\nFullScreen=yes\r\nTrueDrive=Yes\r\n",
+    {"Disks=2\r\nLoad=prg\r\n", {"My Game [1].d64", "My Game [2].d64"}, {"prg", ""}, {}},
+    {"Load=prg\r\nFullScreen=yes\r\nTrueDrive=Yes\r\n", {"My Game.prg"},
      {R"(x64.exe -truedrive -fullscreen -autostart "temp\My Game.prg")"},
      {"x64.exe", "-truedrive", "-fullscreen", "-autostart", "temp/My Game.prg"}},
 };
@@ -409,21 +414,100 @@ const StartCase kStartCases[] = {
 TEST_F(GameArchiveTest, StartsTheEmulatorOnTheExtractedImage) {
   for (const StartCase& c : kStartCases) {
     SCOPED_TRACE(c.settings);
-    Choose("My Game.zip", {{"My Game.ini", c.settings}});
+    std::vector<FixtureEntry> entries = {{"My Game.ini", c.settings}};
+    for (const std::string& name : c.images) entries.push_back({name, "image"});
+    Choose("My Game.zip", entries);
     ASSERT_EQ(LoadMessage(), "");
     lines_.clear();
     tuneLog_.clear();
     started_.clear();
     StartGame(state_, platform_);
     EXPECT_EQ(lines_, c.lines);
+    EXPECT_EQ(errorLines_, std::vector<std::string>{});
     EXPECT_EQ(tuneLog_, (std::vector<std::string>{"Stop", "Free"}));
     EXPECT_EQ(started_, c.args.empty() ? std::vector<std::vector<std::string>>{}
                                        : std::vector<std::vector<std::string>>{c.args});
   }
 }
 
+// A game whose archive lacks an image or snapshot that its settings name,
+// loaded over files of those names that an earlier game left in "./temp/".
+struct MissingImageCase {
+  std::string settings;
+  std::vector<std::string> images;  // in the archive, besides Test Game.ini
+  std::string missing;              // the first one it lacks
+  std::vector<std::string> lines;   // printed by StartGame, as for a complete archive
+};
+
+const MissingImageCase kMissingImageCases[] = {
+    // Cratewright's archive when no snapshot was attached.
+    {"Title=Test Game\r\nDisks=\r\nSID=0\r\nLoad=VSF\r\n", {}, "Test Game.vsf",
+     {R"(x64.exe -autostart "temp\Test Game.vsf")"}},
+    {"Disks=1\r\nLoad=VSF\r\n", {"Test Game.d64"}, "Test Game.vsf",
+     {R"(x64.exe -autostart "temp\Test Game.vsf")"}},
+    // Single images are taken by their exact names.
+    {"Load=d64\r\n", {"Test Game.D64"}, "Test Game.d64", {R"(x64.exe -autostart "temp\Test Game.d64")"}},
+    {"Disks=2\r\nLoad=VSF\r\n", {"Test Game [1].d64", "Test Game [2].d64"}, "Test Game.vsf",
+     {"vsf", R"(x64.exe -autostart "temp\Test Game.vsf")"}},
+    // A disk beside the snapshot or the first disk would be an earlier game's too.
+    {"Disks=2\r\nLoad=VSF\r\n", {"Test Game [2].d64", "Test Game.vsf"}, "Test Game [1].d64",
+     {"vsf", R"(x64.exe -autostart "temp\Test Game.vsf")"}},
+    {"Disks=2\r\nLoad=VSF\r\n", {"Test Game [1].d64", "Test Game.vsf"}, "Test Game [2].d64",
+     {"vsf", R"(x64.exe -autostart "temp\Test Game.vsf")"}},
+    {"Disks=2\r\nLoad=d64\r\n", {"Test Game [1].d64"}, "Test Game [2].d64",
+     {"d64", R"(x64.exe -autostart "temp\Test Game [1].d64")"}},
+    {"Disks=3\r\nLoad=d64\r\n", {"Test Game [1].d64", "Test Game [2].d64"}, "Test Game [3].d64",
+     {"d64", R"(x64.exe -autostart "temp\Test Game [1].d64")"}},
+    // More disks than the archive has entries: the loader stops looking at its entry count.
+    {"Disks=2000000000\r\nLoad=d64\r\n", {"Test Game [1].d64", "Test Game [2].d64"}, "Test Game [3].d64",
+     {"d64", R"(x64.exe -autostart "temp\Test Game [1].d64")"}},
+};
+
+TEST_F(GameArchiveTest, StartsNothingOnAStaleFileTheArchiveDidNotProvide) {
+  const std::vector<std::string> stale = {"Test Game.vsf", "Test Game.d64", "Test Game [1].d64",
+                                          "Test Game [2].d64", "Test Game [3].d64"};
+  for (const MissingImageCase& c : kMissingImageCases) {
+    SCOPED_TRACE(c.settings + " without " + c.missing);
+    fs::remove_all(root_ / "temp");
+    fs::create_directories(root_ / "temp");
+    for (const std::string& name : stale) std::ofstream(root_ / "temp" / name) << "earlier " + name;
+    std::vector<FixtureEntry> entries = {{"Test Game.ini", c.settings}};
+    for (const std::string& name : c.images) entries.push_back({name, "current " + name});
+    Choose("Test Game.zip", entries);
+    ASSERT_EQ(LoadMessage(), "");
+    EXPECT_EQ(state_.missingEntry, c.missing);
+    lines_.clear();
+    errorLines_.clear();
+    started_.clear();
+    StartGame(state_, platform_);
+    EXPECT_EQ(lines_, c.lines);
+    EXPECT_EQ(errorLines_,
+              std::vector<std::string>{"Not started: the game archive has no entry \"" + c.missing + "\""});
+    EXPECT_EQ(started_, std::vector<std::vector<std::string>>{});
+    // Nothing in "./temp/" is deleted, and the stale file is left as it was.
+    EXPECT_EQ(TempFiles().size(), stale.size());
+    EXPECT_EQ(ReadWholeFile(root_ / "temp" / c.missing), "earlier " + c.missing);
+  }
+}
+
+TEST_F(GameArchiveTest, OnlyTheCurrentLoadDecidesWhetherTheSnapshotIsThere) {
+  const std::string settings = "Title=Test Game\r\nDisks=\r\nSID=0\r\nLoad=VSF\r\n";
+  const std::vector<std::string> snapshotArgs = {"x64.exe", "-autostart", "temp/Test Game.vsf"};
+  Choose("Test Game.zip", {{"Test Game.ini", settings}, {"Test Game.vsf", "snapshot"}});
+  ASSERT_EQ(LoadMessage(), "");
+  StartGame(state_, platform_);
+  Choose("Test Game.zip", {{"Test Game.ini", settings}});
+  ASSERT_EQ(LoadMessage(), "");
+  StartGame(state_, platform_);
+  Choose("Test Game.zip", {{"Test Game.ini", settings}, {"Test Game.vsf", "snapshot"}});
+  ASSERT_EQ(LoadMessage(), "");
+  StartGame(state_, platform_);
+  EXPECT_EQ(started_, (std::vector<std::vector<std::string>>{snapshotArgs, snapshotArgs}));
+  EXPECT_EQ(errorLines_, std::vector<std::string>{"Not started: the game archive has no entry \"Test Game.vsf\""});
+}
+
 TEST_F(GameArchiveTest, EachStartClickStartsAnotherEmulator) {
-  Choose("Foo.zip", {{"Foo.ini", "Load=d64\r\n"}});
+  Choose("Foo.zip", {{"Foo.ini", "Load=d64\r\n"}, {"Foo.d64", "disk"}});
   ASSERT_EQ(LoadMessage(), "");
   StartGame(state_, platform_);
   StartGame(state_, platform_);

@@ -277,21 +277,41 @@ TEST_F(CreateGameArchiveTest, NamesAttachedFilesThatCouldNotBeReadBeforeConfirmi
 }
 
 TEST_F(CreateGameArchiveTest, SaysSoWhenTheArchiveCannotBeCreated) {
-  fs::create_directories("games/A/B/Foo.zip");  // a folder holds the archive's name
-  entry.title = "Foo";
-  entry.category = "A";
-  entry.subcategory = "B";
-  CreateGameArchive(entry, messages);
-  EXPECT_EQ(messages.texts,
-            std::vector<std::string>{"Package games/A/B/Foo.zip could not be created."});
-  EXPECT_TRUE(fs::is_directory("games/A/B/Foo.zip"));
-
-  messages.texts.clear();
-  entry.title = std::string(300, 'x');  // longer than a file name may be
-  CreateGameArchive(entry, messages);
-  EXPECT_EQ(messages.texts,
-            std::vector<std::string>{"Package games/A/B/" + entry.title + ".zip could not be created."});
-  EXPECT_EQ(WorkingFolderFiles(), std::vector<std::string>{}) << "temporary settings file left behind";
+  struct Case {
+    const char* what;
+    std::string title;
+    void (*prepare)(const fs::path& archive);
+    std::vector<std::string> left;  // in the subcategory folder afterwards
+  };
+  const Case cases[] = {
+      {"a folder holds the archive's name", "Foo", [](const fs::path& archive) { fs::create_directories(archive); },
+       {"Foo.zip"}},
+      {"a title longer than a file name may be", std::string(300, 'x'), [](const fs::path&) {}, {}},
+      // The archive opens, but every write fails as on a full disk: no part of it is left.
+      {"the disk is full", "Foo",
+       [](const fs::path& archive) { fs::create_symlink("/dev/full", archive); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("games");
+    fs::create_directories("games/A/B");
+    messages.texts.clear();
+    entry.title = c.title;
+    entry.category = "A";
+    entry.subcategory = "B";
+    entry.snapshotPath = Attach("game.vsf", "snapshot");
+    c.prepare("games/A/B/" + c.title + ".zip");
+    const std::vector<std::string> before = WorkingFolderFiles();
+    CreateGameArchive(entry, messages);
+    EXPECT_EQ(messages.texts,
+              std::vector<std::string>{"Package games/A/B/" + c.title + ".zip could not be created."});
+    EXPECT_EQ(WorkingFolderFiles(), before) << "temporary settings file left behind";
+    std::vector<std::string> left;
+    for (const fs::directory_entry& file : fs::directory_iterator("games/A/B")) {
+      left.push_back(file.path().filename().string());
+    }
+    EXPECT_EQ(left, c.left);
+  }
 }
 
 TEST_F(CreateGameArchiveTest, StopsWhenTheSettingsFileCannotBeCreated) {

@@ -1,4 +1,4 @@
-#include "platform/file_dialog.h"
+#include "platform/file_type_groups.h"
 
 #include <gtest/gtest.h>
 

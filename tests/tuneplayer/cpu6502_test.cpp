@@ -270,7 +270,9 @@ TEST(Cpu6502, CallRoutineAtZeroRunsNothing) {
   auto m = FreshMachine();
   m->memory[0x01FE] = m->memory[0x01FF] = 0x55;
   m->X = 9;
-  EXPECT_TRUE(m->CallRoutine(0x0000, 0x42));
+  const SidMachine::RoutineRun run = m->CallRoutine(0x0000, 0x42);
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.steps, 0u);
   EXPECT_EQ(m->A, 0x42);
   EXPECT_EQ(m->X, 0);
   EXPECT_EQ(m->S, 0xFD);
@@ -285,18 +287,21 @@ TEST(Cpu6502, RoutineEndsByReachingZero) {
     uint16_t address;
     Bytes memory;
     uint8_t s;
+    uint32_t steps;
   } cases[] = {
-      {"single RTS, then the BRK at $0001", 0x1000, {{0x1000, 0x60}}, 0xFF},
-      {"BRK", 0x1000, {{0x1000, 0x00}, {0x1001, 0xEA}}, 0xFD},
-      {"BEQ not taken at $FFFE", 0xFFFE, {{0xFFFE, 0xF0}, {0xFFFF, 0x10}}, 0xFD},
-      {"opcode fetched at $DD0D reads as BRK", 0xDD0D, {{0xDD0D, 0xE8}, {0xDD0E, 0xE8}}, 0xFD},
-      {"JMP $0000", 0x1000, {{0x1000, 0x4C}}, 0xFD},
+      {"single RTS, then the BRK at $0001", 0x1000, {{0x1000, 0x60}}, 0xFF, 2},
+      {"BRK", 0x1000, {{0x1000, 0x00}, {0x1001, 0xEA}}, 0xFD, 1},
+      {"BEQ not taken at $FFFE", 0xFFFE, {{0xFFFE, 0xF0}, {0xFFFF, 0x10}}, 0xFD, 1},
+      {"opcode fetched at $DD0D reads as BRK", 0xDD0D, {{0xDD0D, 0xE8}, {0xDD0E, 0xE8}}, 0xFD, 1},
+      {"JMP $0000", 0x1000, {{0x1000, 0x4C}}, 0xFD, 1},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.what);
     auto m = FreshMachine();
     for (auto [address, value] : c.memory) m->memory[address] = value;
-    EXPECT_TRUE(m->CallRoutine(c.address, 0));
+    const SidMachine::RoutineRun run = m->CallRoutine(c.address, 0);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.steps, c.steps);
     EXPECT_EQ(m->PC, 0x0000);
     EXPECT_EQ(m->S, c.s);
     EXPECT_EQ(m->X, 0);  // no INX ran
@@ -317,7 +322,9 @@ TEST(Cpu6502, EndlessRoutineIsCutOffByTheStepBound) {
     auto m = FreshMachine();
     const uint8_t jmpSelf[] = {0x4C, 0x00, 0x10};  // $1000: JMP $1000
     std::memcpy(m->memory + 0x1000, jmpSelf, sizeof jmpSelf);
-    EXPECT_FALSE(m->CallRoutine(0x1000, 0, bound));
+    const SidMachine::RoutineRun run = m->CallRoutine(0x1000, 0, bound);
+    EXPECT_FALSE(run.ended);
+    EXPECT_EQ(run.steps, bound);
     EXPECT_EQ(m->PC, 0x0000);
     // The next call starts afresh.
     m->memory[0x2000] = 0x60;
@@ -329,12 +336,21 @@ TEST(Cpu6502, StepBoundCountsEveryInstruction) {
   auto m = FreshMachine();
   const uint8_t code[] = {0xE8, 0xE8, 0x60};  // INX; INX; RTS; then the BRK at $0001
   std::memcpy(m->memory + 0x1000, code, sizeof code);
-  EXPECT_TRUE(m->CallRoutine(0x1000, 0, 4));
-  EXPECT_EQ(m->X, 2);
-  EXPECT_FALSE(m->CallRoutine(0x1000, 0, 3));
-  EXPECT_EQ(m->PC, 0x0000);
-  EXPECT_FALSE(m->CallRoutine(0x1000, 0, 0));
-  EXPECT_EQ(m->X, 0);
+  // A routine that ends on the bound's last step has ended.
+  struct Case {
+    uint32_t bound;
+    bool ended;
+    uint32_t steps;
+    uint8_t x;
+  };
+  for (const Case& c : {Case{5, true, 4, 2}, Case{4, true, 4, 2}, Case{3, false, 3, 2}, Case{0, false, 0, 0}}) {
+    SCOPED_TRACE(c.bound);
+    const SidMachine::RoutineRun run = m->CallRoutine(0x1000, 0, c.bound);
+    EXPECT_EQ(run.ended, c.ended);
+    EXPECT_EQ(run.steps, c.steps);
+    EXPECT_EQ(m->X, c.x);
+    EXPECT_EQ(m->PC, 0x0000);
+  }
 }
 
 TEST(Cpu6502, LongInitRoutineFinishes) {

@@ -50,10 +50,10 @@ TEST(DiskPlayback, FileHoldsExactlyWhatTheCallbackComputes) {
   SIDBASS* twin = SidBassCreate();
   ASSERT_NE(SidLoadTune(twin, tune.data(), static_cast<int32_t>(tune.size())), 0u);
   SidStartSong(twin, 0);
-  const int32_t sampleOutput = twin->sampleOutput;
+  const int32_t sampleOutput = OrbSID::sampleOutput;
   std::vector<int16_t> expected(kValues);
   SidBassStreamProc(0, expected.data(), kValues * 2, twin);
-  twin->sampleOutput = sampleOutput;
+  OrbSID::sampleOutput = sampleOutput;
   SidFree(twin);
   const size_t expectedZeros = LeadingZeros(expected);
   ASSERT_LT(expectedZeros, kValues);

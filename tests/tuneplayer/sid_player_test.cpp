@@ -40,7 +40,7 @@ std::vector<int16_t> RenderFrames(SIDBASS* twin, int frames, int32_t frameLength
   for (int f = 0; f < frames; ++f) {
     twin->machine->CallRoutine(twin->playAddress, 0);
     std::vector<int16_t> frame(frameLength);
-    twin->machine->Render(frame.data(), frameLength, twin->sampleOutput);
+    twin->machine->Render(frame.data(), frameLength, OrbSID::sampleOutput);
     values.insert(values.end(), frame.begin(), frame.end());
   }
   return values;
@@ -75,13 +75,13 @@ TEST(SidLoadTune, TakesTheHeaderAndEmptiesTheFifo) {
   SidStartSong(player.get(), 0);
   Request(player.get(), 4000);
   ASSERT_EQ(player->fifoCount, 1528);
-  player->sampleOutput = 1234;
+  OrbSID::sampleOutput = 1234;
   const std::vector<uint8_t> tune = MakeTune({.songs = 0});
   EXPECT_EQ(SidLoadTune(player.get(), tune.data(), static_cast<int32_t>(tune.size())), 0x1000u);
   EXPECT_EQ(player->fifoCount, 0);
   EXPECT_EQ(player->isPlaying, 0);
   EXPECT_EQ(SidTrackCount(player.get()), 256);
-  EXPECT_EQ(player->sampleOutput, 1234) << "survives the new machine";
+  EXPECT_EQ(OrbSID::sampleOutput, 1234) << "survives the new machine";
 }
 
 TEST(SidLoadTune, RefusedFileLeavesAFreshMachineAndTheTexts) {
@@ -186,33 +186,66 @@ TEST(SidBassStreamProc, FrameLengthFollowsTheTimerBytesWhenSpeedFlagsAreSet) {
   }
 }
 
-TEST(SidBassStreamProc, APlayCallCutOffByTheStepBoundIsTheLastOfItsRequest) {
-  // Each play call runs at most kPlayStepBound steps, so the calls of a
-  // request bound its work; every request is still served in full.
+TEST(SidBassStreamProc, PlayCallsOfARequestShareAStepBudget) {
+  // A request's play calls run at most 100 steps per value asked for, and at
+  // least one whole call: 204,800 steps for 2,048 values, 10,000,000 for
+  // 100,000. The call that the budget or the per-call bound cuts off is the
+  // last of its request; every request is still served in full.
   struct Case {
     const char* name;
+    PlayDelay delay;           // {0, 0}: the play routine returns at once, in 12 steps
     uint8_t neverReturns;
     uint16_t timer;
-    int callsPerRequest;       // of 2,048 values
+    uint32_t requestBytes;
+    int callsPerRequest;
     int32_t fifoAfter[2];      // values kept after the first and the second request
   };
   const Case cases[] = {
-      {"returning, frames of 2 values", 0, 23, 1024, {0, 0}},
-      {"never returning, frames of 2 values", 1, 23, 1, {0, 0}},
-      {"never returning, frames of 1,764 values", 1, 0, 1, {1480, 1196}},
+      {"12 steps, frames of 2 values", {0, 0}, 0, 23, 4096, 1024, {0, 0}},
+      {"20,001 steps: 10 calls, the 11th cut off", {123, 20}, 0, 23, 4096, 11, {0, 0}},
+      {"59,999 steps: 3 calls, the 4th cut off", {119, 59}, 0, 23, 4096, 4, {0, 0}},
+      {"119,999 steps: 1 call, the 2nd cut off", {242, 117}, 0, 23, 4096, 2, {0, 0}},
+      {"199,999 steps: 1 call, the 2nd cut off", kPlay199999Steps, 0, 23, 4096, 2, {0, 0}},
+      {"never returning: cut off by the per-call bound", {0, 0}, 1, 23, 4096, 1, {0, 0}},
+      {"never returning, frames of 1,764 values", {0, 0}, 1, 0, 4096, 1, {1480, 1196}},
+      // 4 values: the budget is still one whole call's 200,000 steps.
+      {"59,999 steps, a request of 4 values", {119, 59}, 0, 23, 8, 2, {0, 0}},
+      // 100,000 values, 57 frames of 1,764: 50 calls fill the budget.
+      {"199,999 steps, a large request", kPlay199999Steps, 0, 0, 200000, 51, {548, 1096}},
+      {"20,001 steps, a large request", {123, 20}, 0, 0, 200000, 57, {548, 1096}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Player player = Loaded({.speed = 1});
     SidStartSong(player.get(), 0);
     SetTimer(player.get(), c.timer);
-    player->machine->memory[kPlayNeverReturns] = c.neverReturns;
-    const uint8_t* memory = player->machine->memory;
+    uint8_t* memory = player->machine->memory;
+    memory[kPlayNeverReturns] = c.neverReturns;
+    SetPlayDelay(memory, c.delay);
     for (int request = 1; request <= 2; ++request) {
-      Request(player.get(), 4096);
+      Request(player.get(), c.requestBytes);
       EXPECT_EQ(memory[kPlayCount] + 256 * memory[kPlayCount + 1], request * c.callsPerRequest);
       EXPECT_EQ(player->fifoCount, c.fifoAfter[request - 1]);
     }
+  }
+}
+
+TEST(SidBassStreamProc, WaitLoopRunsTheStepsItIsSetFor) {
+  // The play routine's wait, as the cases above count on it.
+  struct Case {
+    PlayDelay delay;
+    uint32_t steps;
+  };
+  const Case cases[] = {
+      {{0, 0}, 12}, {{1, 1}, 19}, {{0, 1}, 1039}, {{123, 20}, 20001}, {{119, 59}, 59999},
+      {{242, 117}, 119999}, {kPlay199999Steps, 199999},
+  };
+  Player player = Loaded();
+  for (const Case& c : cases) {
+    SetPlayDelay(player->machine->memory, c.delay);
+    const SidMachine::RoutineRun run = player->machine->CallRoutine(player->playAddress, 0);
+    EXPECT_TRUE(run.ended);
+    EXPECT_EQ(run.steps, c.steps) << int(c.delay.firstPass) << " " << int(c.delay.passes);
   }
 }
 

@@ -3,7 +3,8 @@
 // at $2000 and keeps the accumulator at $2001; its play routine counts its
 // calls at $2002/$2003 (low, high) and copies $2010/$2011 to the CIA 1 timer A
 // bytes, so a test sets the next frame length by writing those two bytes; a
-// nonzero $2012 makes it loop for ever instead of returning.
+// nonzero $2012 makes it loop for ever instead of returning, and a nonzero
+// $2014 makes it wait before it returns (PlayDelay below).
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -23,6 +24,22 @@ inline constexpr uint16_t kInitAccumulator = 0x2001;
 inline constexpr uint16_t kPlayCount = 0x2002;
 inline constexpr uint16_t kTimerSource = 0x2010;
 inline constexpr uint16_t kPlayNeverReturns = 0x2012;
+inline constexpr uint16_t kPlayDelay = 0x2013;  // first pass, passes
+
+// The wait loop's two bytes for a play call of an exact length: with passes
+// p from 1 to 255 and a first pass f from 1 to 256 (256 written as 0), the
+// call runs 15 + 4 f + 1026 (p - 1) steps, one more when its count's low
+// byte wraps to 0. 12 steps without the wait.
+struct PlayDelay {
+  uint8_t firstPass;
+  uint8_t passes;
+};
+inline constexpr PlayDelay kPlay199999Steps = {235, 195};
+
+inline void SetPlayDelay(uint8_t* memory, PlayDelay delay) {
+  memory[kPlayDelay] = delay.firstPass;
+  memory[kPlayDelay + 1] = delay.passes;
+}
 
 inline std::vector<uint8_t> MakeTune(const TuneHeader& header = {}) {
   const uint8_t code[] = {
@@ -41,7 +58,15 @@ inline std::vector<uint8_t> MakeTune(const TuneHeader& header = {}) {
       0xAD, 0x12, 0x20,              //       LDA $2012
       0xF0, 0x03,                    //       BEQ $102C
       0x4C, 0x29, 0x10,              // $1029 JMP $1029
-      0x60,                          // $102C RTS
+      0xAC, 0x14, 0x20,              // $102C LDY $2014
+      0xF0, 0x0B,                    //       BEQ $103C
+      0xAE, 0x13, 0x20,              //       LDX $2013
+      0xCA,                          // $1034 DEX
+      0xEA, 0xEA,                    //       NOP; NOP
+      0xD0, 0xFB,                    //       BNE $1034
+      0x88,                          //       DEY
+      0xD0, 0xF8,                    //       BNE $1034
+      0x60,                          // $103C RTS
   };
   std::vector<uint8_t> file(0x7C + sizeof code, 0);
   std::memcpy(file.data(), "PSID", 4);
