@@ -218,7 +218,12 @@ def archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot(run, crate
     # A click between a frame's input and its end is not taken; click until
     # the dialog, named like the window, comes.
     dialog = desktop.click_for_window("the file dialog", window, 80, 690, "^Corvinel$")
-    desktop.choose_typed_file(dialog, packer.archive)
+    # It opens beside the games/ that Cratewright filled: the archive is
+    # the only row of games/Arcade/Platformer/, each folder the only row of
+    # the one before it.
+    for _ in range(3):
+        desktop.open_first_folder(dialog)
+    desktop.pick_first_file(dialog)
 
     # The cover at three times its size about the scene's centre.
     desktop.wait_for("the cover", lambda: desktop.window_pixel(window, 480, 300) == RED)

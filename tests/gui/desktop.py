@@ -384,9 +384,10 @@ SELECTED_ROW = (0x35, 0x84, 0xe4)
 
 
 def selected_row(dialog):
-    """The screen point in the middle of the file list's selected row, or
-    None: the band of lines that the selection's colour crosses for more
-    than half the dialog's width (the places beside the list are narrower)."""
+    """The file list's selected row as the screen point in its middle and
+    its pixels, or None: the band of lines that the selection's colour
+    crosses for more than half the dialog's width (the places beside the
+    list are narrower)."""
     x, y, w, h = geometry(dialog)
     data = screenshot().crop((x, y, x + w, y + h)).tobytes()
     wide = bytes(SELECTED_ROW) * (w // 2 + 1)
@@ -396,20 +397,38 @@ def selected_row(dialog):
             band.append(line)
         elif band:
             break
-    return (x + w // 2, y + (band[0] + band[-1]) // 2) if band else None
+    if not band:
+        return None
+    return (x + w // 2, y + (band[0] + band[-1]) // 2), data[band[0] * w * 3:(band[-1] + 1) * w * 3]
 
 
-def pick_first_file(dialog):
-    """Double-clicks the first row of the dialog's list once the folder has
-    loaded, which GTK shows by selecting that row, until the dialog closes:
-    a double click split in two only selects the row."""
-    wait_for("the folder's files in the dialog", lambda: selected_row(dialog))
+def _double_click_first_row(what, dialog, done):
+    """Double-clicks the first row of the dialog's list once its folder has
+    loaded, which GTK shows by selecting that row, until done: a double
+    click split in two only selects the row."""
+    wait_for("the folder's rows in the dialog", lambda: selected_row(dialog))
 
     def act():
         row = selected_row(dialog) if visible(dialog) else None
         if row:
-            double_click(*row)
-    until("the dialog to take its first file", act, lambda: not visible(dialog))
+            double_click(*row[0])
+    until(what, act, done)
+
+
+def pick_first_file(dialog):
+    """Double-clicks the list's first row, a file, until the dialog takes it."""
+    _double_click_first_row("the dialog to take its first file", dialog, lambda: not visible(dialog))
+
+
+def open_first_folder(dialog):
+    """Double-clicks the list's first row, a folder, until the list shows
+    that folder's rows."""
+    before = wait_for("the folder's rows in the dialog", lambda: selected_row(dialog))[1]
+
+    def opened():
+        row = selected_row(dialog)
+        return row and row[1] != before
+    _double_click_first_row("the dialog to open its first folder", dialog, opened)
 
 
 def ok_label(box):
