@@ -32,5 +32,7 @@ class Draw2D {
 };
 
 // A drawing layer over whatever GL context is current, sized width x height
-// window pixels. The context must stay current while it is used.
+// window pixels. The context must stay current while it is used. Other GL
+// code may share the context between frames: each Cls sets the layer's GL
+// state afresh, and nothing else may change it before the next.
 std::unique_ptr<Draw2D> CreateGLDraw2D(int width, int height);

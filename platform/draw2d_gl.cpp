@@ -1,13 +1,28 @@
-// The drawing layer over OpenGL. It sets all of its GL state on every draw,
-// so it shares a context with other GL code (the packer's canvas). Colours are
-// handed to GL as n/255, which a white texel and alpha 1 reproduce exactly.
+// The drawing layer over OpenGL. Frames are drawn from nothing at 60 a second,
+// often by a software rasteriser, so what counts is the fragments and the
+// state changes. Every saving below leaves the pixels exactly as a plain
+// draw of each quad with blending would:
+// - a picture that lands texel for texel on whole pixels is sampled nearest
+//   (a linear sample at a texel's centre is that texel) and drawn in tiles:
+//   tiles clear everywhere are left out, as they change nothing in any blend
+//   mode, and fully opaque tiles of an alpha draw at alpha 1 skip blending;
+// - an opaque rectangle over the whole window is a clear in its colour;
+// - each kind of draw has its own small shader, and GL state is set only when
+//   it changes. It is set in full at each Cls, so other GL code may use the
+//   context between frames (the packer's canvas shares one).
+// Colours are handed to GL as n/255, which a white texel and alpha 1
+// reproduce exactly.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/draw2d.h"
 
 namespace {
+
+constexpr int kTile = 32;  // texels a side
 
 const char* kVertexShader = R"(#version 120
 attribute vec2 position;
@@ -20,15 +35,25 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 120
+const char* kColourShader = R"(#version 120
+uniform vec4 tint;
+void main() { gl_FragColor = tint; }
+)";
+
+const char* kTextureShader = R"(#version 120
 uniform sampler2D picture;
-uniform bool textured;
-uniform bool masked;
+uniform vec4 tint;
+varying vec2 uv;
+void main() { gl_FragColor = texture2D(picture, uv) * tint; }
+)";
+
+const char* kMaskedShader = R"(#version 120
+uniform sampler2D picture;
 uniform vec4 tint;
 varying vec2 uv;
 void main() {
-  vec4 texel = textured ? texture2D(picture, uv) : vec4(1.0);
-  if (masked && texel.a < 0.5) discard;
+  vec4 texel = texture2D(picture, uv);
+  if (texel.a < 0.5) discard;
   gl_FragColor = texel * tint;
 }
 )";
@@ -40,37 +65,89 @@ GLuint CompileShader(GLenum kind, const char* source) {
   return shader;
 }
 
+struct Program {
+  GLuint id = 0;
+  GLint tint = -1;
+  float tintNow[4] = {-1, -1, -1, -1};  // what the uniform holds
+};
+
+Program LinkProgram(const char* fragmentSource, int width, int height) {
+  Program program;
+  program.id = glCreateProgram();
+  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
+  glAttachShader(program.id, vs);
+  glAttachShader(program.id, fs);
+  glBindAttribLocation(program.id, 0, "position");
+  glBindAttribLocation(program.id, 1, "texCoord");
+  glLinkProgram(program.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  program.tint = glGetUniformLocation(program.id, "tint");
+  glUseProgram(program.id);
+  glUniform2f(glGetUniformLocation(program.id, "viewSize"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(glGetUniformLocation(program.id, "picture"), 0);
+  return program;
+}
+
+// A texel rectangle of a picture that is not clear everywhere.
+struct Tile {
+  int x0, y0, x1, y1;
+  bool opaque;
+};
+
+// A picture's texture, with its tiles found while the pixels were at hand.
+struct Texture {
+  GLuint name = 0;
+  GLint filter = GL_NEAREST;
+  std::vector<Tile> tiles;
+};
+
+std::vector<Tile> TilesOf(const Image& image) {
+  std::vector<Tile> tiles;
+  for (int y0 = 0; y0 < image.height; y0 += kTile) {
+    for (int x0 = 0; x0 < image.width; x0 += kTile) {
+      Tile tile{x0, y0, std::min(x0 + kTile, image.width), std::min(y0 + kTile, image.height), true};
+      bool seen = false;
+      for (int y = tile.y0; y < tile.y1; ++y) {
+        const uint8_t* alpha = &image.rgba[(static_cast<size_t>(y) * image.width + tile.x0) * 4 + 3];
+        for (int x = tile.x0; x < tile.x1; ++x, alpha += 4) {
+          seen |= *alpha != 0;
+          tile.opaque &= *alpha == 255;
+        }
+      }
+      if (seen) tiles.push_back(tile);
+    }
+  }
+  return tiles;
+}
+
+bool IsWhole(float value) { return value == std::floor(value); }
+
+enum class Blending { Off, Alpha, Additive, Unknown };
+
 class GLDraw2D final : public Draw2D {
  public:
-  GLDraw2D(int width, int height) : width_(width), height_(height) {
-    program_ = glCreateProgram();
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, 0, "position");
-    glBindAttribLocation(program_, 1, "texCoord");
-    glLinkProgram(program_);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    viewSize_ = glGetUniformLocation(program_, "viewSize");
-    picture_ = glGetUniformLocation(program_, "picture");
-    textured_ = glGetUniformLocation(program_, "textured");
-    masked_ = glGetUniformLocation(program_, "masked");
-    tint_ = glGetUniformLocation(program_, "tint");
+  GLDraw2D(int width, int height)
+      : width_(width),
+        height_(height),
+        colour_(LinkProgram(kColourShader, width, height)),
+        texture_(LinkProgram(kTextureShader, width, height)),
+        masked_(LinkProgram(kMaskedShader, width, height)) {
+    glGenBuffers(1, &buffer_);
+    ResetState();
   }
 
   ~GLDraw2D() override {
     DeleteRetiredTextures();
-    glDeleteProgram(program_);
+    for (const Program* program : {&colour_, &texture_, &masked_}) glDeleteProgram(program->id);
+    glDeleteBuffers(1, &buffer_);
   }
 
   void Cls() override {
     DeleteRetiredTextures();
-    glViewport(0, 0, width_, height_);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    ResetState();
+    ClearTo(0, 0, 0);
   }
 
   void SetColor(int r, int g, int b) override {
@@ -86,25 +163,29 @@ class GLDraw2D final : public Draw2D {
   }
 
   void DrawRect(float x, float y, float w, float h) override {
-    Quad(x, y, x + w * scaleX_, y + h * scaleY_, nullptr);
+    const float x1 = x + w * scaleX_, y1 = y + h * scaleY_;
+    const bool opaque = blend_ != BlendMode::Additive && alpha_ == 1;
+    if (opaque && std::min(x, x1) <= 0 && std::min(y, y1) <= 0 && std::max(x, x1) >= width_ &&
+        std::max(y, y1) >= height_) {
+      ClearTo(r_, g_, b_);
+      return;
+    }
+    Use(colour_);
+    SetBlending(opaque ? Blending::Off : BlendingOfMode());
+    vertices_.clear();
+    AddQuad(x, y, x1, y1, 0, 0, 1, 1);
+    DrawVertices();
   }
 
   void DrawImage(const Image& image, float x, float y) override {
-    const float left = x - image.handleX * scaleX_;
-    const float top = y - image.handleY * scaleY_;
-    Quad(left, top, left + image.width * scaleX_, top + image.height * scaleY_, &image);
+    DrawPicture(image, x - image.handleX * scaleX_, y - image.handleY * scaleY_);
   }
 
   void DrawText(std::string_view text, float x, float y) override {
     if (!font_) return;
     float pen = x;
     for (const FontGlyph* glyph : GlyphsOf(*font_, text)) {
-      if (glyph->image) {
-        const Image& g = *glyph->image;
-        const float left = pen + glyph->left * scaleX_;
-        const float top = y + glyph->top * scaleY_;
-        Quad(left, top, left + g.width * scaleX_, top + g.height * scaleY_, &g);
-      }
+      if (glyph->image) DrawPicture(*glyph->image, pen + glyph->left * scaleX_, y + glyph->top * scaleY_);
       pen += glyph->advance * scaleX_;
     }
   }
@@ -114,62 +195,148 @@ class GLDraw2D final : public Draw2D {
   void SetImageFont(std::shared_ptr<ImageFont> font) override { font_ = std::move(font); }
 
  private:
-  void Quad(float x0, float y0, float x1, float y1, const Image* image) {
-    glViewport(0, 0, width_, height_);
-    glUseProgram(program_);
-    glUniform2f(viewSize_, static_cast<float>(width_), static_cast<float>(height_));
-    glUniform4f(tint_, r_ / 255.0f, g_ / 255.0f, b_ / 255.0f, alpha_);
-    glUniform1i(textured_, image != nullptr);
-    glUniform1i(masked_, blend_ == BlendMode::Mask);
-    glUniform1i(picture_, 0);
-    if (image) {
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, TextureOf(*image));
+  // The picture's top-left corner lands on (left, top).
+  void DrawPicture(const Image& image, float left, float top) {
+    Texture& texture = TextureOf(image);
+    // On the pixel grid, with a whole scale, pixel centres fall on texel
+    // centres at scale 1 and well inside texels above it; there an unfiltered
+    // picture is sampled nearest anyway.
+    const bool onGrid = IsWhole(left) && IsWhole(top) && IsWhole(scaleX_) && IsWhole(scaleY_) && scaleX_ >= 1 &&
+                        scaleY_ >= 1 && (!image.filtered || (scaleX_ == 1 && scaleY_ == 1));
+    SetFilter(texture, onGrid || !image.filtered ? GL_NEAREST : GL_LINEAR);
+    Use(blend_ == BlendMode::Mask ? masked_ : texture_);
+    const float right = left + image.width * scaleX_, bottom = top + image.height * scaleY_;
+    if (!onGrid) {
+      SetBlending(BlendingOfMode());
+      vertices_.clear();
+      AddQuad(left, top, right, bottom, 0, 0, 1, 1);
+      DrawVertices();
+      return;
     }
-    if (blend_ == BlendMode::Mask) {
+    // Tiles that need no blending first (all of them when masking), then the rest.
+    auto unblended = [&](const Tile& t) {
+      return blend_ == BlendMode::Mask || (t.opaque && blend_ == BlendMode::Alpha && alpha_ == 1);
+    };
+    for (bool unblendedPass : {true, false}) {
+      vertices_.clear();
+      for (const Tile& t : texture.tiles) {
+        if (unblended(t) != unblendedPass) continue;
+        AddQuad(left + t.x0 * scaleX_, top + t.y0 * scaleY_, left + t.x1 * scaleX_, top + t.y1 * scaleY_,
+                static_cast<float>(t.x0) / image.width, static_cast<float>(t.y0) / image.height,
+                static_cast<float>(t.x1) / image.width, static_cast<float>(t.y1) / image.height);
+      }
+      if (vertices_.empty()) continue;
+      SetBlending(unblendedPass ? Blending::Off : BlendingOfMode());
+      DrawVertices();
+    }
+  }
+
+  // Two triangles split from top-left to bottom-right, as a fan of the corners.
+  void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
+    vertices_.insert(vertices_.end(), {x0, y0, u0, v0, x1, y0, u1, v0, x1, y1, u1, v1,
+                                       x0, y0, u0, v0, x1, y1, u1, v1, x0, y1, u0, v1});
+  }
+
+  void DrawVertices() {
+    Program& program = *program_;
+    const float tint[4] = {r_ / 255.0f, g_ / 255.0f, b_ / 255.0f, alpha_};
+    if (!std::equal(tint, tint + 4, program.tintNow)) {
+      glUniform4fv(program.tint, 1, tint);
+      std::copy(tint, tint + 4, program.tintNow);
+    }
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / 4));
+  }
+
+  Blending BlendingOfMode() const {
+    switch (blend_) {
+      case BlendMode::Mask: return Blending::Off;
+      case BlendMode::Alpha: return Blending::Alpha;
+      case BlendMode::Additive: return Blending::Additive;
+    }
+    return Blending::Off;
+  }
+
+  void ClearTo(int r, int g, int b) {
+    glClearColor(r / 255.0f, g / 255.0f, b / 255.0f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+
+  // The state no draw changes, set in full; what draws change, marked unknown.
+  void ResetState() {
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glBlendEquation(GL_FUNC_ADD);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    constexpr GLsizei kStride = 4 * sizeof(float);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    program_ = nullptr;
+    blending_ = Blending::Unknown;
+    boundTexture_ = 0;
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+
+  void Use(Program& program) {
+    if (program_ == &program) return;
+    glUseProgram(program.id);
+    program_ = &program;
+  }
+
+  void SetBlending(Blending blending) {
+    if (blending_ == blending) return;
+    if (blending == Blending::Off) {
       glDisable(GL_BLEND);
     } else {
       glEnable(GL_BLEND);
-      glBlendEquation(GL_FUNC_ADD);
-      glBlendFunc(GL_SRC_ALPHA, blend_ == BlendMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+      glBlendFunc(GL_SRC_ALPHA, blending == Blending::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
     }
-    const float positions[] = {x0, y0, x1, y0, x1, y1, x0, y1};
-    const float texCoords[] = {0, 0, 1, 0, 1, 1, 0, 1};
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray(0);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, positions);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
-    glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
-    glDisableVertexAttribArray(0);
-    glDisableVertexAttribArray(1);
-    glUseProgram(0);
+    blending_ = blending;
   }
 
-  // Textures are made lazily in the current context. A picture freed while no
-  // context is current only hands its texture back here, to be deleted at the
-  // next clear.
-  GLuint TextureOf(const Image& image) {
-    if (image.texture) return *static_cast<GLuint*>(image.texture.get());
-    GLuint name = 0;
-    glGenTextures(1, &name);
+  void Bind(GLuint name) {
+    if (boundTexture_ == name) return;
     glBindTexture(GL_TEXTURE_2D, name);
-    const GLint filter = image.filtered ? GL_LINEAR : GL_NEAREST;
+    boundTexture_ = name;
+  }
+
+  void SetFilter(Texture& texture, GLint filter) {
+    Bind(texture.name);
+    if (texture.filter == filter) return;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    texture.filter = filter;
+  }
+
+  // Textures are made lazily in the current context, and the decoded pixels
+  // let go then: nothing reads them again. A picture freed while no context
+  // is current only hands its texture back here, to be deleted at the next
+  // clear.
+  Texture& TextureOf(const Image& image) {
+    if (image.texture) return *static_cast<Texture*>(image.texture.get());
+    auto* texture = new Texture;
+    texture->tiles = TilesOf(image);
+    glGenTextures(1, &texture->name);
+    Bind(texture->name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, texture->filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, texture->filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  image.rgba.data());
+    std::vector<uint8_t>().swap(image.rgba);
     auto retired = retired_;
-    image.texture =
-        std::shared_ptr<void>(new GLuint(name), [retired](void* p) {
-          auto* texture = static_cast<GLuint*>(p);
-          retired->push_back(*texture);
-          delete texture;
-        });
-    return name;
+    image.texture = std::shared_ptr<void>(texture, [retired](void* p) {
+      auto* gone = static_cast<Texture*>(p);
+      retired->push_back(gone->name);
+      delete gone;
+    });
+    return *texture;
   }
 
   void DeleteRetiredTextures() {
@@ -180,13 +347,17 @@ class GLDraw2D final : public Draw2D {
 
   int width_;
   int height_;
-  GLuint program_ = 0;
-  GLint viewSize_ = -1, picture_ = -1, textured_ = -1, masked_ = -1, tint_ = -1;
+  Program colour_, texture_, masked_;
+  GLuint buffer_ = 0;  // the vertices of each draw
+  Program* program_ = nullptr;
+  Blending blending_ = Blending::Unknown;
+  GLuint boundTexture_ = 0;
   int r_ = 255, g_ = 255, b_ = 255;
   float alpha_ = 1;
   BlendMode blend_ = BlendMode::Mask;
   float scaleX_ = 1, scaleY_ = 1;
   std::shared_ptr<ImageFont> font_;
+  std::vector<float> vertices_;  // x, y, u, v
   std::shared_ptr<std::vector<GLuint>> retired_ = std::make_shared<std::vector<GLuint>>();
 };
 

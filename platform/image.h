@@ -16,7 +16,9 @@ inline constexpr int kImageDefault = kImageMasked | kImageFiltered;
 struct Image {
   int width = 0;
   int height = 0;
-  std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
+  // width * height * 4, rows top to bottom. The drawing layer lets them go
+  // once its texture holds them; nothing reads a drawn picture's pixels.
+  mutable std::vector<uint8_t> rgba;
   bool filtered = false;
   float handleX = 0;  // the point that lands on (x, y) when drawn
   float handleY = 0;

@@ -3,6 +3,7 @@
 // from its back buffer in window coordinates (y down).
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class GlTestContext {
  public:
@@ -10,8 +11,11 @@ class GlTestContext {
   ~GlTestContext();
   bool ok() const { return context_ != nullptr; }
   std::array<int, 3> Pixel(int x, int y) const;
+  // The whole back buffer as RGBA8, rows from the top.
+  std::vector<uint8_t> Frame() const;
 
  private:
+  int width_;
   int height_;
   void* window_ = nullptr;
   void* context_ = nullptr;
