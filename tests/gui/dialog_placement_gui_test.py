@@ -49,7 +49,7 @@ def wait_until_closed(program, dialog):
 
 def main():
     kind, path = sys.argv[1], sys.argv[2]
-    with desktop.ProgramRun("dialog_placement_", ["stdout.txt"]) as run:
+    with desktop.ProgramRun("dialog_placement_") as run:
         program = Program(run, kind, path)
         move_owner(program)
 
@@ -61,8 +61,7 @@ def main():
         dialog = program.open_file_dialog()
         assert desktop.geometry(dialog)[2] > 500, desktop.geometry(dialog)
         check_centred_with_the_keyboard(dialog, program.window)
-        desktop.type_into_location_field(dialog, program.file_to_pick)
-        desktop.press_return_until_gone(dialog)
+        desktop.choose_typed_file(dialog, program.file_to_pick)
         wait_until_closed(program, dialog)
 
         if kind == "corvinel":

@@ -21,7 +21,7 @@ DIALOGS = ("no dialog", "message box", "file dialog")
 
 def run_row(kind, path, dialog, sent):
     """The program's exit code and the seconds from the signal to its end."""
-    with desktop.ProgramRun("dialog_signal_", ["stdout.txt"]) as run:
+    with desktop.ProgramRun("dialog_signal_") as run:
         program = Program(run, kind, path)
         if dialog == "message box":
             program.open_box()

@@ -6,18 +6,17 @@ program's window (its owner), found as the new visible window of its names.
 """
 import os
 import shutil
-import subprocess
 import time
 
+import cratewright_form as form
 import desktop
 from corvinel_archive_gui_test import GAME, write_archive
 
 CORVINEL_FLOPPY = (80, 690)
 CORVINEL_JOYSTICK = (870, 690)
-# The form's places, as in cratewright_form_places.h.
-CRATEWRIGHT_TITLE_FIELD = (190, 13)
-CRATEWRIGHT_ATTACH_SNAPSHOT = (55, 610)
-CRATEWRIGHT_CREATE_ARCHIVE = (102, 640)
+CRATEWRIGHT_TITLE_FIELD = form.centre(form.TITLE_FIELD)
+CRATEWRIGHT_ATTACH_SNAPSHOT = form.ATTACH_SNAPSHOT
+CRATEWRIGHT_CREATE_ARCHIVE = form.CREATE_ARCHIVE
 
 
 class Program:
@@ -38,15 +37,9 @@ class Program:
             self.file_to_pick = os.path.join(app, "game.vsf")
             with open(self.file_to_pick, "w") as snapshot:
                 snapshot.write("VICE snapshot")
-            names = ["^Cratewright 0\\.1$", "^Cratewright$", "^Tarnwick Application$"]
-        home = os.path.join(run.work, "home")
-        desktop.prepare_home(home)
-        env = dict(os.environ, HOME=home, XDG_DATA_HOME=home, SDL_AUDIODRIVER="disk",
-                   SDL_DISKAUDIOFILE=os.path.join(run.work, "audio.raw"))
+            names = [form.FORM_NAME, form.DIALOG_NAME, form.MESSAGE_NAME]
         self.stdout_path = os.path.join(run.work, "stdout.txt")
-        with open(self.stdout_path, "wb") as stdout:
-            run.program = self.process = subprocess.Popen([program], cwd="/", env=env, stdout=stdout,
-                                                          stderr=subprocess.STDOUT)
+        self.process = run.start(program, "stdout.txt", "audio.raw")
         self.names = names
         self.window = desktop.wait_for("the program's window",
                                        lambda: desktop.visible_windows(names[0]))[0]
