@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -61,6 +62,21 @@ std::unique_ptr<SdlStream> OpenStream(int32_t frequency, int32_t channels) {
 // Streams are stereo; the output Init opens has that format.
 constexpr int32_t kOutputChannels = 2;
 
+// ALSA on a machine without a sound card fails to open its default device,
+// and first writes a page of its own errors to the terminal. Such a machine
+// goes straight to the silent driver, unless ALSA was asked for by name.
+bool AlsaWithoutSoundCard() {
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver == nullptr || std::strcmp(driver, "alsa") != 0 || SDL_getenv("SDL_AUDIODRIVER") != nullptr) {
+    return false;
+  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
+    if (entry.path().filename().string().starts_with("controlC")) return false;  // a card's control device
+  }
+  return true;
+}
+
 class SdlAudio final : public AudioLibrary {
  public:
   // SDL picks ALSA on machines without sound hardware, and only opening a
@@ -69,7 +85,9 @@ class SdlAudio final : public AudioLibrary {
   bool Init(int32_t frequency) override {
     if (initialised_) return true;
     if (frequency <= 0) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) output_ = OpenStream(frequency, kOutputChannels);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && !AlsaWithoutSoundCard()) {
+      output_ = OpenStream(frequency, kOutputChannels);
+    }
     if (!output_) {
       // No usable device: the silent driver keeps streams and their callbacks
       // running, so the programs behave the same without sound.

@@ -1,15 +1,11 @@
 #include "platform/modal_dialog.h"
 
 #include <X11/Xlib.h>
-#include <fcntl.h>
 #include <gdk/gdkx.h>
-#include <glib-unix.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <iterator>
+
+#include "platform/end_signal_watch.h"
 
 bool StartGtk() {
   static const bool started = [] {
@@ -27,75 +23,6 @@ bool StartGtk() {
 }
 
 namespace {
-
-// The signals that end either program. While a dialog runs, a handler of ours
-// stands in front of the program's: it notes the request, wakes the dialog's
-// loop through a pipe (a handler may do little else) and then calls the
-// program's handler, which queues the program's own quit as without a dialog.
-constexpr int kEndSignals[] = {SIGTERM, SIGINT};
-struct sigaction programActions[std::size(kEndSignals)];
-int endPipe[2] = {-1, -1};
-volatile sig_atomic_t endRequested = 0;
-
-void OnEndSignal(int signal, siginfo_t* info, void* context) {
-  const int savedErrno = errno;
-  endRequested = 1;
-  const char byte = 1;
-  [[maybe_unused]] const ssize_t written = write(endPipe[1], &byte, 1);
-  for (size_t i = 0; i < std::size(kEndSignals); ++i) {
-    if (kEndSignals[i] != signal) continue;
-    const struct sigaction& program = programActions[i];
-    if (program.sa_flags & SA_SIGINFO) {
-      program.sa_sigaction(signal, info, context);
-    } else {
-      program.sa_handler(signal);
-    }
-  }
-  errno = savedErrno;
-}
-
-gboolean DrainEndPipe(gint fd, GIOCondition, gpointer) {
-  char bytes[16];
-  while (read(fd, bytes, sizeof bytes) > 0) {
-  }
-  return G_SOURCE_CONTINUE;
-}
-
-// Stands in front of the program's handlers for as long as it lives. A signal
-// the program leaves at its default still ends the process, and an ignored
-// one stays ignored, as without a dialog.
-class EndSignalWatch {
- public:
-  EndSignalWatch() {
-    if (endPipe[0] < 0 && pipe2(endPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    source_ = g_unix_fd_add(endPipe[0], G_IO_IN, DrainEndPipe, nullptr);
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
-      struct sigaction& program = programActions[i];
-      if (sigaction(kEndSignals[i], nullptr, &program) != 0) continue;
-      if (!(program.sa_flags & SA_SIGINFO) &&
-          (program.sa_handler == SIG_DFL || program.sa_handler == SIG_IGN)) {
-        continue;
-      }
-      struct sigaction ours {};
-      ours.sa_sigaction = OnEndSignal;
-      ours.sa_mask = program.sa_mask;
-      ours.sa_flags = SA_SIGINFO | SA_RESTART;
-      installed_[i] = sigaction(kEndSignals[i], &ours, nullptr) == 0;
-    }
-  }
-  ~EndSignalWatch() {
-    for (size_t i = 0; i < std::size(kEndSignals); ++i) {
-      if (installed_[i]) sigaction(kEndSignals[i], &programActions[i], nullptr);
-    }
-    if (source_) g_source_remove(source_);
-  }
-  EndSignalWatch(const EndSignalWatch&) = delete;
-  EndSignalWatch& operator=(const EndSignalWatch&) = delete;
-
- private:
-  bool installed_[std::size(kEndSignals)] = {};
-  guint source_ = 0;
-};
 
 void KeepResponse(GtkDialog*, gint response, gpointer data) { *static_cast<gint*>(data) = response; }
 
@@ -144,7 +71,7 @@ void CentreOverOwner(GtkWindow* dialog, DialogOwner owner) {
 }  // namespace
 
 int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<bool(int)>& take) {
-  if (endRequested) {
+  if (EndSignalWatch::EndRequested()) {
     gtk_widget_destroy(dialog);
     return GTK_RESPONSE_NONE;
   }
@@ -168,13 +95,16 @@ int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<boo
   {
     const EndSignalWatch watch;
     gtk_widget_show(dialog);
-    while (!endRequested) {
-      while (response == GTK_RESPONSE_NONE && !endRequested) gtk_main_iteration();
-      if (endRequested || take(response)) break;
+    while (true) {
+      while (response == GTK_RESPONSE_NONE && !EndSignalWatch::EndRequested()) gtk_main_iteration();
+      if (EndSignalWatch::EndRequested()) {
+        response = GTK_RESPONSE_NONE;
+        break;
+      }
+      if (take(response)) break;
       response = GTK_RESPONSE_NONE;
     }
   }
-  if (endRequested) response = GTK_RESPONSE_NONE;
   gtk_widget_destroy(dialog);
   if (ownerWindow) {
     // The keyboard goes back to the owner, as when a dialog closes on a desktop.

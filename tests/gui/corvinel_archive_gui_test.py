@@ -13,7 +13,6 @@ import io
 import os
 import shutil
 import struct
-import subprocess
 import sys
 import time
 import zipfile
@@ -21,12 +20,16 @@ import zipfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import DEADLINE, ProgramRun, visible_windows, wait_for, window_pixel, xdotool  # noqa: E402
+from desktop import (ProgramRun, choose_typed_file, click_for_window, click_until, close_with_keys,  # noqa: E402
+                     end_with, keys, press, read_bytes, read_text, type_text, wait_for, wait_for_window,
+                     window_pixel)
 
 BYTES_PER_SECOND = 44100 * 2 * 2  # 16-bit stereo
 GAME = "Test Game"
 LEFT_COLOUR = (200, 40, 40)
 RIGHT_COLOUR = (40, 60, 200)
+FLOPPY = (80, 690)
+JOYSTICK = (870, 690)
 
 
 def tone_psid():
@@ -82,7 +85,7 @@ def is_steady_tone(values):
 
 def main():
     corvinel = sys.argv[1]
-    with ProgramRun("corvinel_archive_gui_", ["stdout.txt", "x64-record.txt"]) as run:
+    with ProgramRun("corvinel_archive_gui_", ["x64-record.txt"]) as run:
         work = run.work
         shutil.copy2(corvinel, os.path.join(work, "Corvinel"))
         record = os.path.join(work, "x64-record.txt")
@@ -93,65 +96,41 @@ def main():
         os.makedirs(os.path.join(work, "games"))
         archive = os.path.join(work, "games", GAME + ".zip")
         write_archive(archive)
-        os.makedirs(os.path.join(work, "home"))
         audio = os.path.join(work, "audio.raw")
-        env = dict(os.environ, HOME=os.path.join(work, "home"),
-                   XDG_DATA_HOME=os.path.join(work, "home"),
-                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio)
         stdout_path = os.path.join(work, "stdout.txt")
-        with open(stdout_path, "wb") as stdout:
-            program = run.program = subprocess.Popen([os.path.join(work, "Corvinel")], cwd="/", env=env,
-                                                     stdout=stdout)
+        program = run.start(os.path.join(work, "Corvinel"), "stdout.txt", "audio.raw")
 
         def lines():
-            with open(stdout_path, encoding="utf-8") as text:
-                return text.read().splitlines()
+            return read_text(stdout_path).splitlines()
 
-        window = wait_for("the loader window", lambda: visible_windows("^Corvinel$"))[0]
+        window = wait_for_window("the loader window", "^Corvinel$")
         # The frame loop runs once the screen border shows.
         wait_for("the first frames", lambda: window_pixel(window, 5, 605) != (0, 0, 0))
 
-        def dialog_after_click():
-            # A click that lands between a frame's input and its end is dropped
-            # by design; click again until the dialog comes.
-            xdotool("mousemove", "--window", window, "80", "690", "click", "1")
-            end = time.monotonic() + 3
-            while time.monotonic() < end:
-                dialogs = [w for w in visible_windows("^Corvinel$") if w != window]
-                if dialogs:
-                    return dialogs
-                time.sleep(0.05)
-            return None
-        # Cancelled, the dialog reads nothing and the loader goes on.
-        dialog = wait_for("the file dialog", dialog_after_click)[0]
-        xdotool("windowfocus", "--sync", dialog)
-        xdotool("key", "Escape")
-        wait_for("the dialog to close", lambda: visible_windows("^Corvinel$") == [window])
+        # Cancelled, the dialog reads nothing and the loader goes on. (The
+        # floppy is clicked until the dialog comes: a click that lands between
+        # a frame's input and its end is dropped by design.)
+        dialog = click_for_window("the file dialog", window, *FLOPPY, "^Corvinel$")
+        close_with_keys(dialog, "Escape")
         assert program.poll() is None and lines() == [] and not os.path.exists(os.path.join(work, "temp"))
 
         # A typed name that is no file leaves the dialog open for another try:
         # the archive typed next loads.
-        dialog = wait_for("the file dialog", dialog_after_click)[0]
-        xdotool("windowfocus", "--sync", dialog)
-        xdotool("key", "ctrl+l")
-        xdotool("type", "--delay", "20", os.path.join(work, "games", "No Such Game.zip"))
-        xdotool("key", "Return")
-        xdotool("key", "ctrl+l", "ctrl+a")
-        xdotool("type", "--delay", "20", archive)
-        xdotool("key", "Return")
+        dialog = click_for_window("the file dialog", window, *FLOPPY, "^Corvinel$")
+        press(dialog, "ctrl+a")
+        type_text(os.path.join(work, "games", "No Such Game.zip"))
+        keys("Return")
+        choose_typed_file(dialog, archive)
 
         games = os.path.join(work, "games")
         wait_for("the path lines", lambda: len(lines()) >= 3)
         assert lines() == ["Path: " + games + "/", "File: " + GAME, games + "/" + GAME], lines()
-        extracted = os.path.join(work, "temp", GAME + ".d64")
-        wait_for("the extracted disk image", lambda: os.path.exists(extracted))
-        assert os.listdir(os.path.join(work, "temp")) == [GAME + ".d64"]
-        with open(extracted, "rb") as image:
-            assert image.read() == b"disk image " * 100
-
         # The cover fills (0, 0)-(960, 600) at three times its size once the fade is done.
         wait_for("the cover on screen", lambda: window_pixel(window, 240, 300) == LEFT_COLOUR
                  and window_pixel(window, 720, 300) == RIGHT_COLOUR)
+        # A game on screen is loaded: its image is extracted.
+        assert os.listdir(os.path.join(work, "temp")) == [GAME + ".d64"]
+        assert read_bytes(os.path.join(work, "temp", GAME + ".d64")) == b"disk image " * 100
 
         # The game's stream started afresh; its latest quarter second is the steady tone.
         def tone_playing():
@@ -160,19 +139,13 @@ def main():
                 samples(audio, size - BYTES_PER_SECOND // 4, size))
         wait_for("the game's tune in the audio file", tone_playing)
 
-        def record_after_click():
-            xdotool("mousemove", "--window", window, "870", "690", "click", "1")
-            end = time.monotonic() + 3
-            while time.monotonic() < end:
-                if os.path.exists(record):
-                    return True
-                time.sleep(0.05)
-            return False
-        wait_for("the emulator's record", record_after_click)
-        with open(record, encoding="utf-8") as text:
-            assert text.read().splitlines() == [work, "-autostart", "temp/" + GAME + ".d64"]
-        wait_for("the command line", lambda: len(lines()) >= 4)
-        assert lines()[3:] == ['x64.exe -autostart "temp\\' + GAME + '.d64"'], lines()
+        # Each click the joystick takes prints the command line, then starts
+        # the emulator.
+        click_until("the command line", window, *JOYSTICK, lambda: len(lines()) >= 4)
+        wait_for("the emulator's record", lambda: os.path.exists(record))
+        assert read_text(record).splitlines() == [work, "-autostart", "temp/" + GAME + ".d64"]
+        command = 'x64.exe -autostart "temp\\' + GAME + '.d64"'
+        assert lines()[3:] == [command] * (len(lines()) - 3), lines()
 
         # Silent: the stream no longer grows, or what it adds is all zero.
         def silent():
@@ -184,8 +157,7 @@ def main():
             return size - first >= 4096 and not any(samples(audio, size - 4096, size))
         wait_for("the tune to go silent", silent)
 
-        xdotool("key", "Escape")
-        assert program.wait(timeout=DEADLINE) == 0
+        assert end_with(program, window, lambda: press(window, "Escape")) == 0
     print("ok")
 
 

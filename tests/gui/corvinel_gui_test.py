@@ -7,66 +7,22 @@ tune on disk.
 
 Usage: corvinel_gui_test.py CORVINEL_EXECUTABLE PICTURES_FOLDER
 """
-import io
 import os
-import shutil
-import signal
 import struct
-import subprocess
 import sys
-import tempfile
-import time
 
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import wait_for  # noqa: E402
+import desktop  # noqa: E402
 
 BORDER = (134, 122, 222)
 PANEL = (72, 58, 170)
 WHITE = (255, 255, 255)
-TIMEOUT = 30  # seconds for any one condition
 
 
 def fail(message):
     raise AssertionError(message)
-
-
-class Session:
-    def __init__(self, corvinel, work):
-        self.work = work
-        self.program = None
-        self.env = dict(os.environ, HOME=work,
-                        SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(work, "audio.raw"))
-        self.audio = self.env["SDL_DISKAUDIOFILE"]
-        self.stdout = open(os.path.join(work, "stdout.txt"), "w")
-        self.program = subprocess.Popen([corvinel], env=self.env, stdout=self.stdout, stderr=subprocess.STDOUT)
-
-    def tool(self, *args):
-        return subprocess.run(["xdotool", *args], env=self.env, check=True, capture_output=True, text=True,
-                              timeout=TIMEOUT).stdout
-
-    def windows(self):
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Corvinel$"], env=self.env,
-                               capture_output=True, text=True, timeout=TIMEOUT).stdout.split()
-        return found
-
-    def geometry(self, window):
-        values = dict(line.split("=") for line in self.tool("getwindowgeometry", "--shell", window).split())
-        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
-
-    def screenshot(self):
-        png = subprocess.run(["import", "-window", "root", "png:-"], env=self.env, check=True,
-                             capture_output=True, timeout=TIMEOUT).stdout
-        shot = Image.open(io.BytesIO(png)).convert("RGB")
-        x, y, w, h = self.origin
-        return shot.crop((x, y, x + w, y + h))
-
-    def close(self):
-        if self.program and self.program.poll() is None:
-            self.program.send_signal(signal.SIGKILL)  # may sit in a modal dialog
-            self.program.wait()
-        self.stdout.close()
 
 
 def region(shot, box):
@@ -111,35 +67,37 @@ def main():
     background = Image.open(os.path.join(pictures_dir, "c64bg.png")).convert("RGBA")
     computers = [Image.open(os.path.join(pictures_dir, name)).convert("RGBA")
                  for name in ("c64_1.png", "c64_2.png", "amiga500.png")]
-    work = tempfile.mkdtemp(prefix="corvinel-gui-")
-    session = Session(corvinel, work)
-    try:
-        window = wait_for("the window", lambda: session.windows())[0]
-        session.origin = session.geometry(window)
-        if session.origin[2:] != (960, 768):
-            fail(f"client area is {session.origin[2:]}")
+    with desktop.ProgramRun("corvinel-gui-") as run:
+        program = run.start(corvinel, "stdout.txt", "audio.raw")
+        audio = os.path.join(run.work, "audio.raw")
+        window = desktop.wait_for_window("the window", "^Corvinel$")
+        if desktop.geometry(window)[2:] != (960, 768):
+            fail(f"client area is {desktop.geometry(window)[2:]}")
+
+        def shot():
+            return desktop.window_shot(window)
 
         # The fade ends at full brightness after 101 steps.
-        shot = wait_for("the fade", lambda: (s := session.screenshot()).getpixel((5, 605)) == BORDER and s)
+        screen = desktop.wait_for("the fade", lambda: (s := shot()).getpixel((5, 605)) == BORDER and s)
         for point in [(0, 600), (959, 609), (0, 767), (959, 760)]:
-            if shot.getpixel(point) != BORDER:
-                fail(f"border at {point} is {shot.getpixel(point)}")
+            if screen.getpixel(point) != BORDER:
+                fail(f"border at {point} is {screen.getpixel(point)}")
         for point in [(0, 610), (959, 759), (200, 640), (700, 740)]:
-            if shot.getpixel(point) != PANEL:
-                fail(f"panel at {point} is {shot.getpixel(point)}")
+            if screen.getpixel(point) != PANEL:
+                fail(f"panel at {point} is {screen.getpixel(point)}")
 
         # "CORVINEL READY" alone in the middle row, centred on x 480.
-        white = [(x, y) for y in range(612, 758) for x in range(140, 820) if shot.getpixel((x, y)) == WHITE]
+        white = [(x, y) for y in range(612, 758) for x in range(140, 820) if screen.getpixel((x, y)) == WHITE]
         xs = [x for x, _ in white]
         ys = [y for _, y in white]
         if (min(xs), max(xs), min(ys), max(ys)) != (370, 589, 680, 693):
             fail(f"ready line spans x {min(xs)}..{max(xs)}, y {min(ys)}..{max(ys)}")
-        if shot.getpixel((587, 695)) != (0, 0, 0):  # below the foot of the Y
+        if screen.getpixel((587, 695)) != (0, 0, 0):  # below the foot of the Y
             fail("the ready line has no shadow")
 
         # Button pictures lie within their places, dimmed.
-        load_box = bounding_box_off_panel(shot, (0, 612, 300, 758))
-        start_box = bounding_box_off_panel(shot, (660, 612, 960, 758))
+        load_box = bounding_box_off_panel(screen, (0, 612, 300, 758))
+        start_box = bounding_box_off_panel(screen, (660, 612, 960, 758))
         for name, box, place in [("load", load_box, (32, 635, 131, 734)), ("start", start_box, (820, 635, 919, 734))]:
             if not box or not (place[0] <= box[0] and place[1] <= box[1] and box[2] <= place[2] and box[3] <= place[3]):
                 fail(f"{name} picture at {box}, outside {place}")
@@ -147,53 +105,42 @@ def main():
                 fail(f"{name} picture too small: {box}")
 
         # F1 cycles the computer pictures 1 -> 2 -> 0 -> 1.
-        if computer_shown(shot, background, computers) != 1:
+        if computer_shown(screen, background, computers) != 1:
             fail("the later C64 does not show at start")
         for expected in (2, 0, 1):
-            session.tool("key", "F1")
-            wait_for(f"computer picture {expected}",
-                     lambda: computer_shown(session.screenshot(), background, computers) == expected)
+            desktop.press(window, "F1")
+            desktop.wait_for(f"computer picture {expected}",
+                             lambda: computer_shown(shot(), background, computers) == expected)
 
         # F2 and F3 switch the button pictures, each only its own.
         load_area, start_area = (32, 635, 132, 735), (820, 635, 920, 735)
-        before = session.screenshot()
-        session.tool("key", "F2")
-        after = wait_for("the floppy to change",
-                         lambda: region(s := session.screenshot(), load_area) != region(before, load_area) and s)
+        before = shot()
+        desktop.press(window, "F2")
+        after = desktop.wait_for("the floppy to change",
+                                 lambda: region(s := shot(), load_area) != region(before, load_area) and s)
         if region(after, start_area) != region(before, start_area):
             fail("F2 changed the joystick")
-        session.tool("key", "F3")
-        wait_for("the joystick to change",
-                 lambda: region(session.screenshot(), start_area) != region(after, start_area))
+        desktop.press(window, "F3")
+        desktop.wait_for("the joystick to change", lambda: region(shot(), start_area) != region(after, start_area))
 
         # The start area without a game shows the message box; OK closes it.
-        x, y = session.origin[:2]
-        session.tool("mousemove", str(x + 870), str(y + 700), "click", "1")
-        dialog = wait_for("the message box", lambda: [w for w in session.windows() if w != window])[0]
-        session.tool("windowfocus", "--sync", dialog)
-        session.tool("key", "Return")
-        wait_for("the message box to close", lambda: session.windows() == [window])
+        desktop.close_with_keys(desktop.click_for_window("the message box", window, 870, 700, "^Corvinel$"),
+                                "Return")
 
         # Escape ends the program with exit code 0.
-        session.tool("mousemove", str(x + 480), str(y + 300))
-        session.tool("key", "Escape")
-        code = wait_for("the exit", lambda: session.program.poll() is not None and [session.program.returncode])[0]
+        code = desktop.end_with(program, window, lambda: desktop.press(window, "Escape"))
         if code != 0:
             fail(f"exit code {code}")
 
         # The disk driver wrote the built-in tune: 16-bit samples, not silence.
-        with open(session.audio, "rb") as f:
-            data = f.read()
+        data = desktop.read_bytes(audio)
         samples = struct.unpack(f"<{len(data) // 2}h", data[: len(data) // 2 * 2])
         if len(samples) < 44100:
             fail(f"only {len(samples)} audio samples")
         loud = sum(1 for s in samples if abs(s) > 256)
         if loud < len(samples) // 20:
             fail(f"audio is near silence: {loud} of {len(samples)} samples above 256")
-        print("ok")
-    finally:
-        session.close()
-        shutil.rmtree(work, ignore_errors=True)
+    print("ok")
 
 
 if __name__ == "__main__":

@@ -13,7 +13,6 @@ usage: corvinel_main_road_gui_test.py PATH_TO_CORVINEL
 """
 import os
 import shutil
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -27,7 +26,7 @@ PANEL_CORNER = (930, 750)  # neither hot area, and under no dialog
 
 def main():
     corvinel = sys.argv[1]
-    with desktop.ProgramRun("corvinel_main_road_", ["stdout.txt"]) as run:
+    with desktop.ProgramRun("corvinel_main_road_") as run:
         work = run.work
         app = os.path.join(work, "app")
         os.makedirs(app)
@@ -40,59 +39,45 @@ def main():
         write_archive(os.path.join(app, GAME + ".zip"))
         with open(os.path.join(app, "0-notes.txt"), "w") as note:
             note.write("not a game\n")
-        desktop.prepare_home(os.path.join(work, "home"))
-        env = dict(os.environ, HOME=os.path.join(work, "home"),
-                   XDG_DATA_HOME=os.path.join(work, "home"),
-                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(work, "audio.raw"))
         stdout_path = os.path.join(work, "stdout.txt")
-        with open(stdout_path, "wb") as stdout:
-            program = run.program = subprocess.Popen([os.path.join(app, "Corvinel")], cwd="/", env=env,
-                                                     stdout=stdout, stderr=subprocess.STDOUT)
+        program = run.start(os.path.join(app, "Corvinel"), "stdout.txt", "audio.raw")
 
-        def others():
-            return [w for w in desktop.visible_windows("^Corvinel$") if w != window]
-
-        window = desktop.wait_for("the loader window", lambda: desktop.visible_windows("^Corvinel$"))[0]
+        window = desktop.wait_for_window("the loader window", "^Corvinel$")
         # Running at its frame rate once the fade has brought up the border.
         desktop.wait_for("the first frames", lambda: desktop.window_pixel(window, 5, 605) != (0, 0, 0))
 
-        desktop.click(*desktop.point_in(window, *JOYSTICK))
-        box = desktop.wait_for("the message box", others)[0]
+        box = desktop.click_for_window("the message box", window, *JOYSTICK, "^Corvinel$")
         desktop.check_owned(box, window, always_on_top=True)
         desktop.click_owner_and_check_on_top(box, window, *JOYSTICK)
         # Nor does the loader take its close box meanwhile.
         desktop.request_close(window)
         desktop.click_ok(box)
-        desktop.wait_for("the message box to close", lambda: not others())
 
         # The click on the loader while the box was open is gone, and so is
         # the close request: what comes now is the file dialog, not a second
         # box or the end.
-        desktop.click(*desktop.point_in(window, *FLOPPY))
-        dialogs = desktop.wait_for("the file dialog", others)
-        assert len(dialogs) == 1 and desktop.geometry(dialogs[0])[2] > 500, dialogs
-        dialog = dialogs[0]
+        dialog = desktop.click_for_window("the file dialog", window, *FLOPPY, "^Corvinel$")
+        others = [w for w in desktop.visible_windows("^Corvinel$") if w != window]
+        assert others == [dialog] and desktop.geometry(dialog)[2] > 500, others
         desktop.check_owned(dialog, window)
         desktop.click_owner_and_check_on_top(dialog, window, *PANEL_CORNER)
         desktop.pick_first_file(dialog)
-        desktop.wait_for("the dialog to close", lambda: not others())
 
         def lines():
-            with open(stdout_path, encoding="utf-8", errors="replace") as text:
-                return [line for line in text.read().splitlines() if line.startswith(("Path", "File"))]
+            return desktop.read_text(stdout_path).splitlines()
         desktop.wait_for("the path lines", lambda: len(lines()) >= 2)
-        assert lines() == ["Path: " + app + "/", "File: " + GAME], lines()
+        assert lines()[:2] == ["Path: " + app + "/", "File: " + GAME], lines()
         desktop.wait_for("the extracted disk image",
                          lambda: os.path.exists(os.path.join(app, "temp", GAME + ".d64")))
         desktop.wait_for("the cover on screen", lambda: desktop.window_pixel(window, 240, 300) == LEFT_COLOUR)
 
-        desktop.click(*desktop.point_in(window, *JOYSTICK))
+        # The emulator's command line is printed as the joystick's click is taken.
+        loaded = len(lines())
+        desktop.click_until("the command line", window, *JOYSTICK, lambda: len(lines()) > loaded)
         desktop.wait_for("the emulator's record", lambda: os.path.exists(record))
-        with open(record, encoding="utf-8") as text:
-            assert text.read().splitlines() == ["-autostart", "temp/" + GAME + ".d64"]
+        assert desktop.read_text(record).splitlines() == ["-autostart", "temp/" + GAME + ".d64"]
 
-        desktop.xdotool("key", "Escape")
-        assert program.wait(timeout=desktop.DEADLINE) == 0
+        assert desktop.end_with(program, window, lambda: desktop.press(window, "Escape")) == 0
     print("ok")
 
 

@@ -1,57 +1,98 @@
-"""A person's hand on the test's own X server, for the GUI tests in Python.
+"""A person at the test's own X server: the one driver of every GUI test.
 
-The pointer comes in from outside and clicks with a press held about 80 ms;
-files are picked by double-clicking the first row of the file dialog's list;
-message boxes are closed by clicking OK. Beside that: the window properties
-and grabs that tell whether a dialog is owned, modal and on top.
+The programs run in scratch folders (ProgramRun). The hand moves the pointer
+in from outside and clicks with a press held about 80 ms, types, presses keys,
+picks files by double-clicking the first row of the file dialog's list and
+closes message boxes by clicking OK. The eyes read screenshots, window
+geometry and the window properties and grabs that tell whether a dialog is
+owned, modal and on top.
+
+On a busy machine every step waits for what it should show. An action that
+showed nothing is done again as a person would: a click that came before the
+window could take it, a double click that the delay between its presses split
+in two. Keys go only to a window that holds the keyboard, where none is lost.
+The deadlines only end a step that has failed.
 """
 import ctypes
+import io
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-DEADLINE = 30  # seconds for any one condition; the usual wait is far shorter
+from PIL import Image
+
+DEADLINE = 120  # seconds any one step may take before it has failed
+# Seconds a person waits for an action to show before doing it again, the
+# first time; the wait doubles each time, up to MOST_PATIENCE.
+PATIENCE = 3
+MOST_PATIENCE = 30
 PRESS = "0.08"  # seconds a button is held
-# Where GTK's message box puts its OK button, from the box's bottom-right corner.
-OK_FROM_BOTTOM_RIGHT = (55, 29)
-# The column of GTK's file chooser, from its left edge, that crosses the list's rows.
-LIST_COLUMN = 400
+# The repository's own test data.
+TESTDATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
 
 def with_window_manager():
     return os.environ.get("GUI_TEST_WM", "") != ""
 
 
-class ProgramRun:
-    """One run of a program in a scratch folder (work). On a failure the
-    program's state and the named files of the folder go to stderr; the
-    program is stopped and the folder removed either way."""
+def read_text(path):
+    with open(path, encoding="utf-8", errors="replace") as text:
+        return text.read()
 
-    def __init__(self, prefix, files_to_show):
+
+def read_bytes(path):
+    with open(path, "rb") as data:
+        return data.read()
+
+
+class ProgramRun:
+    """Runs of the programs under test in a scratch folder (work), each with
+    its own HOME, SDL's disk audio driver and its output in a file. On a
+    failure the programs' states and the named files of the folder go to
+    stderr; the programs, and whatever they started, are stopped and the
+    folder removed either way."""
+
+    def __init__(self, prefix, files_to_show=()):
         self.work = tempfile.mkdtemp(prefix=prefix)
-        self.program = None
-        self.files_to_show = files_to_show
+        self.home = os.path.join(self.work, "home")
+        prepare_home(self.home)
+        self.programs = []
+        self.files_to_show = list(files_to_show)
 
     def __enter__(self):
         return self
 
+    def start(self, program, output, audio, cwd="/"):
+        """Starts the program in a process group of its own, its standard
+        output going to the file output in work (its errors to the test's),
+        its tune to the file audio in work."""
+        env = dict(os.environ, HOME=self.home, XDG_DATA_HOME=os.path.join(self.home, "share"),
+                   XDG_CONFIG_HOME=os.path.join(self.home, ".config"),
+                   SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=os.path.join(self.work, audio))
+        self.files_to_show.append(output)
+        with open(os.path.join(self.work, output), "wb") as out:
+            started = subprocess.Popen([program], cwd=cwd, env=env, stdout=out, process_group=0)
+        self.programs.append(started)
+        return started
+
     def __exit__(self, kind, value, trace):
         try:
             if kind is not None:
-                if self.program is not None:
-                    print("the program is", "running" if self.program.poll() is None else
-                          "gone with code %s" % self.program.returncode, file=sys.stderr)
+                for program in self.programs:
+                    print(program.args[0], "is", "running" if program.poll() is None else
+                          "gone with code %s" % program.returncode, file=sys.stderr)
                 for name in self.files_to_show:
                     if os.path.exists(os.path.join(self.work, name)):
-                        with open(os.path.join(self.work, name), errors="replace") as text:
-                            print(name + ":", text.read(), file=sys.stderr)
+                        print(name + ":", read_text(os.path.join(self.work, name)), file=sys.stderr)
         finally:
-            if self.program is not None and self.program.poll() is None:
-                self.program.kill()
-                self.program.wait()
+            for program in self.programs:
+                if program.poll() is None:
+                    os.killpg(program.pid, signal.SIGKILL)  # it may sit in a modal dialog
+                    program.wait()
             shutil.rmtree(self.work, ignore_errors=True)
         return False
 
@@ -62,6 +103,7 @@ def prepare_home(home):
     second press does not split it into two clicks; the file dialog was left
     at 800 x 560 (GTK takes a kept size only beside a kept position), smaller
     than the owners, so a part of each owner shows beside it."""
+    os.makedirs(os.path.join(home, "share"), exist_ok=True)
     os.makedirs(os.path.join(home, ".config", "gtk-3.0"), exist_ok=True)
     with open(os.path.join(home, ".config", "gtk-3.0", "settings.ini"), "w") as settings:
         settings.write("[Settings]\ngtk-double-click-time = 1000\n")
@@ -70,46 +112,94 @@ def prepare_home(home):
         settings.write("[org/gtk/settings/file-chooser]\nwindow-size=(800, 560)\nwindow-position=(0, 0)\n")
 
 
+def poll(condition, seconds):
+    """The condition's first true value within the time, or None. A window
+    that has gone away counts as the condition not holding yet."""
+    end = time.monotonic() + seconds
+    while True:
+        try:
+            result = condition()
+        except WindowGone:
+            result = None
+        if result:
+            return result
+        if time.monotonic() > end:
+            return None
+        time.sleep(0.05)
+
+
 def wait_for(what, condition, deadline=DEADLINE):
+    result = poll(condition, deadline)
+    if not result:
+        raise AssertionError("timed out waiting for " + what)
+    return result
+
+
+def until(what, act, effect, patience=PATIENCE, deadline=DEADLINE):
+    """Acts, then waits for the effect; where it has not shown within a
+    person's patience, acts again, waiting twice as long each time. The act
+    must be one a person may repeat: it looks first whether its window is
+    still there and the effect not yet come. The effect's value."""
     end = time.monotonic() + deadline
     while True:
-        result = condition()
+        try:
+            act()
+        except WindowGone:
+            pass  # it went while the hand reached for it; the effect tells why
+        result = poll(effect, max(0, min(patience, end - time.monotonic())))
         if result:
             return result
         if time.monotonic() > end:
             raise AssertionError("timed out waiting for " + what)
-        time.sleep(0.05)
+        print("nothing yet after %g s: %s; once more" % (patience, what), file=sys.stderr)
+        patience = min(2 * patience, MOST_PATIENCE)
+
+
+def _run(command, text=True):
+    return subprocess.run(command, check=True, capture_output=True, text=text, timeout=DEADLINE).stdout
 
 
 def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True,
-                          timeout=DEADLINE).stdout
+    return _run(["xdotool", *args])
 
+
+# The eyes.
 
 def visible_windows(name):
+    """Visible windows whose name matches the regular expression, oldest first."""
     found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name],
                            capture_output=True, text=True, timeout=DEADLINE)
     return found.stdout.split()
 
 
+def wait_for_window(what, name):
+    """The first visible window of that name."""
+    return wait_for(what, lambda: visible_windows(name))[0]
+
+
+class WindowGone(Exception):
+    pass
+
+
+def visible(window):
+    shown = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=DEADLINE)
+    return shown.returncode == 0 and "IsViewable" in shown.stdout
+
+
 def geometry(window):
     """Client area: x, y, width, height on the screen. (xdotool's own answer
     counts a window manager's frame twice.)"""
-    text = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True, text=True,
-                          timeout=DEADLINE).stdout
-    fields = dict(line.strip().split(":", 1) for line in text.splitlines() if ":" in line)
+    shown = subprocess.run(["xwininfo", "-id", window], capture_output=True, text=True, timeout=DEADLINE)
+    if shown.returncode != 0:
+        raise WindowGone(window)
+    fields = dict(line.strip().split(":", 1) for line in shown.stdout.splitlines() if ":" in line)
     return tuple(int(fields[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y",
                                                   "Width", "Height"))
 
 
-def window_pixel(window, x, y):
-    """The colour at client point (x, y), from a screenshot of the screen."""
-    wx, wy, _, _ = geometry(window)
-    text = subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (wx + x, wy + y),
-                           "-depth", "8", "txt:-"], check=True, capture_output=True, text=True,
-                          timeout=DEADLINE).stdout
-    value = int(text.split("#", 2)[2][:6], 16)
-    return value >> 16, value >> 8 & 255, value & 255
+def screen_size():
+    width, height = xdotool("getdisplaygeometry").split()
+    return int(width), int(height)
 
 
 def point_in(window, x, y):
@@ -117,55 +207,29 @@ def point_in(window, x, y):
     return wx + x, wy + y
 
 
-def click(x, y, outside=(1279, 0)):
-    """Moves the pointer from a place outside every window to (x, y) on the
-    screen in steps at about 60 a second, then presses and releases there."""
-    sx, sy = outside
-    moves = []
-    steps = 12
-    for i in range(1, steps + 1):
-        moves += ["mousemove", str(sx + (x - sx) * i // steps), str(sy + (y - sy) * i // steps),
-                  "sleep", "0.016"]
-    xdotool("mousemove", str(sx), str(sy), *moves, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
+def screenshot():
+    """The whole screen as an RGB image."""
+    return Image.open(io.BytesIO(_run(["import", "-window", "root", "png:-"], text=False))).convert("RGB")
 
 
-def double_click(x, y):
-    xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", PRESS, "mouseup", "1",
-            "sleep", PRESS, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
+def window_shot(window):
+    """The window's client area as an RGB image."""
+    x, y, w, h = geometry(window)
+    return screenshot().crop((x, y, x + w, y + h))
 
 
-# GTK's own colour for a selected list row (its Adwaita theme), with or without the keyboard.
-SELECTED_ROW = {(0x35, 0x84, 0xe4)}
+def window_pixel(window, x, y):
+    """The colour at client point (x, y), from a screenshot of the screen."""
+    wx, wy, _, _ = geometry(window)
+    text = _run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (wx + x, wy + y),
+                 "-depth", "8", "txt:-"])
+    value = int(text.split("#", 2)[2][:6], 16)
+    return value >> 16, value >> 8 & 255, value & 255
 
 
-def selected_row(dialog):
-    """The screen point in the middle of the list's selected row, or None:
-    going down the list's column, the first band of at least 15 pixels in a
-    selected row's colour (borders are a pixel thick)."""
-    x, y, _, h = geometry(dialog)
-    data = subprocess.run(["import", "-window", "root", "-crop", "1x%d+%d+%d" % (h, x + LIST_COLUMN, y),
-                           "-depth", "8", "rgb:-"], check=True, capture_output=True,
-                          timeout=DEADLINE).stdout
-    column = [tuple(data[i:i + 3]) for i in range(0, len(data) - 2, 3)] + [None]
-    start = None
-    for row, pixel in enumerate(column):
-        if start is not None and pixel == column[start]:
-            continue
-        if start is not None and row - start >= 15:
-            return x + LIST_COLUMN, y + (start + row) // 2
-        start = row if pixel in SELECTED_ROW else None
-    return None
-
-
-def pick_first_file(dialog):
-    """Double-clicks the first row of the dialog's list once the folder has
-    loaded, which GTK shows by selecting that row."""
-    double_click(*wait_for("the folder's files in the dialog", lambda: selected_row(dialog)))
-
-
-def click_ok(box):
-    x, y, w, h = geometry(box)
-    click(x + w - OK_FROM_BOTTOM_RIGHT[0], y + h - OK_FROM_BOTTOM_RIGHT[1])
+def grey_levels(image, box):
+    """The darkest and the brightest grey level (0..255) inside box."""
+    return image.crop(box).convert("L").getextrema()
 
 
 def property_text(window, name):
@@ -205,16 +269,193 @@ def above(upper, lower):
 def check_owned(dialog, owner, always_on_top=False):
     """The dialog names its owner, is modal, and takes the pointer and the
     keyboard while the owner holds neither."""
-    assert transient_for(dialog) == int(owner), (dialog, transient_for(dialog), owner)
     wanted = {"_NET_WM_STATE_MODAL"} | ({"_NET_WM_STATE_ABOVE"} if always_on_top else set())
-    assert wanted <= states(dialog), states(dialog)
-    assert nothing_grabbed(), "a window holds the pointer or the keyboard"
+    # Set as the dialog maps, and a window manager may rewrite them once.
+    if not poll(lambda: transient_for(dialog) == int(owner) and wanted <= states(dialog), DEADLINE):
+        raise AssertionError("dialog %s: owner %s, states %s" % (dialog, transient_for(dialog), states(dialog)))
+    # A grab for a moment, by the window manager say, is no fault.
+    assert poll(nothing_grabbed, DEADLINE), "a window holds the pointer or the keyboard"
+
+
+# The hand.
+
+def click(x, y, outside=(1279, 0)):
+    """Moves the pointer from a place outside every window to (x, y) on the
+    screen in steps at about 60 a second, then presses and releases there."""
+    sx, sy = outside
+    moves = []
+    steps = 12
+    for i in range(1, steps + 1):
+        moves += ["mousemove", str(sx + (x - sx) * i // steps), str(sy + (y - sy) * i // steps),
+                  "sleep", "0.016"]
+    xdotool("mousemove", str(sx), str(sy), *moves, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
+
+
+def click_in(window, x, y):
+    click(*point_in(window, x, y))
+
+
+def click_until(what, window, x, y, effect):
+    """Clicks the window at client point (x, y) until the effect shows."""
+    return until(what, lambda: click_in(window, x, y), effect)
+
+
+def click_for_window(what, window, x, y, name):
+    """Clicks the window at client point (x, y) until another window of that
+    name shows; that window."""
+    def shown():
+        return [w for w in visible_windows(name) if w != window]
+
+    def act():
+        if not shown():
+            click_in(window, x, y)
+    return until(what, act, shown)[0]
+
+
+def end_with(program, window, act):
+    """Does what ends the program (a key, a close request) until its window
+    has gone; its exit code. (A sanitizer build may take a while to end.)"""
+    def step():
+        if visible(window):
+            act()
+    until("the window to close", step, lambda: not visible(window))
+    return program.wait(timeout=DEADLINE)
+
+
+def double_click(x, y):
+    xdotool("mousemove", str(x), str(y), "mousedown", "1", "sleep", PRESS, "mouseup", "1",
+            "sleep", PRESS, "mousedown", "1", "sleep", PRESS, "mouseup", "1")
+
+
+def type_text(text):
+    xdotool("type", "--delay", "20", text)
+
+
+def keys(*names):
+    """Presses and releases each key (xdotool's key names) in turn."""
+    xdotool("key", "--delay", "20", *names)
+
+
+def wait_for_keyboard(window):
+    """Waits until keys go to the window. The programs give the keyboard to
+    each dialog and take it back afterwards; before any of that, on a server
+    without a window manager, it follows the pointer."""
+    wait_for("the keyboard with window %s" % window, lambda: holds_keyboard(window) or not visible(window))
+
+
+def press(window, *names):
+    """Presses the keys once the window holds the keyboard: from then on none
+    is lost, so they are pressed once and their effect waited for."""
+    wait_for_keyboard(window)
+    keys(*names)
+
+
+def type_into(window, field, text):
+    """Clicks into an empty text field (x, y, width, height) until it shows
+    its cursor, then types the text."""
+    x, y, w, h = field
+    click_until("the cursor in the field at %d,%d" % (x, y), window, x + w // 2, y + h // 2,
+                lambda: grey_levels(window_shot(window), (x + 4, y + 4, x + w - 4, y + h - 4))[0] < 128)
+    wait_for_keyboard(window)
+    type_text(text)
+
+
+def close_with_keys(window, *names):
+    """Presses the keys in the window (a dialog or box) until it closes."""
+    def act():
+        if visible(window):
+            press(window, *names)
+    until("window %s to close" % window, act, lambda: not visible(window), patience=2 * PATIENCE)
+
+
+def choose_typed_file(dialog, path):
+    """Types the file's full path into the dialog, then presses Return until
+    the dialog closes. Typed into the list, the leading "/" opens the
+    location field; where the field is open already, what an earlier try
+    left in it is selected first, and the path replaces it. GTK's field may
+    take a Return for its name completion, and a person presses again."""
+    press(dialog, "ctrl+a")
+    type_text(path)
+    close_with_keys(dialog, "Return")
+
+
+# GTK's own colour for a selected list row (its Adwaita theme), with or without the keyboard.
+SELECTED_ROW = (0x35, 0x84, 0xe4)
+
+
+def selected_row(dialog):
+    """The file list's selected row as the screen point in its middle and
+    its pixels, or None: the band of lines that the selection's colour
+    crosses for more than half the dialog's width (the places beside the
+    list are narrower)."""
+    x, y, w, h = geometry(dialog)
+    data = screenshot().crop((x, y, x + w, y + h)).tobytes()
+    wide = bytes(SELECTED_ROW) * (w // 2 + 1)
+    band = []
+    for line in range(h):
+        if data.find(wide, line * w * 3, (line + 1) * w * 3) >= 0:
+            band.append(line)
+        elif band:
+            break
+    if not band:
+        return None
+    return (x + w // 2, y + (band[0] + band[-1]) // 2), data[band[0] * w * 3:(band[-1] + 1) * w * 3]
+
+
+def _double_click_first_row(what, dialog, done):
+    """Double-clicks the first row of the dialog's list once its folder has
+    loaded, which GTK shows by selecting that row, until done: a double
+    click split in two only selects the row."""
+    wait_for("the folder's rows in the dialog", lambda: selected_row(dialog))
+
+    def act():
+        row = selected_row(dialog) if visible(dialog) else None
+        if row:
+            double_click(*row[0])
+    until(what, act, done)
+
+
+def pick_first_file(dialog):
+    """Double-clicks the list's first row, a file, until the dialog takes it."""
+    _double_click_first_row("the dialog to take its first file", dialog, lambda: not visible(dialog))
+
+
+def open_first_folder(dialog):
+    """Double-clicks the list's first row, a folder, until the list shows
+    that folder's rows."""
+    before = wait_for("the folder's rows in the dialog", lambda: selected_row(dialog))[1]
+
+    def opened():
+        row = selected_row(dialog)
+        return row and row[1] != before
+    _double_click_first_row("the dialog to open its first folder", dialog, opened)
+
+
+def ok_label(box):
+    """The screen point in the middle of the box's OK button: its label is
+    the dark in the lowest third of the box, below the icon and the text."""
+    x, y, w, h = geometry(box)
+    shot = screenshot().crop((x, y + h * 2 // 3, x + w, y + h)).convert("L")
+    dark = shot.point(lambda grey: 255 if grey < 100 else 0).getbbox()
+    if not dark:
+        return None
+    left, top, right, bottom = dark
+    return x + (left + right) // 2, y + h * 2 // 3 + (top + bottom) // 2
+
+
+def click_ok(box):
+    """Clicks the box's OK button until the box closes."""
+    def act():
+        label = ok_label(box) if visible(box) else None
+        if label:
+            click(*label)
+    until("the box to close on OK", act, lambda: not visible(box))
 
 
 def click_owner_and_check_on_top(dialog, owner, x, y):
     """Clicks the owner at client point (x, y) while the dialog is open: the
     dialog stays above it."""
-    click(*point_in(owner, x, y))
+    click_in(owner, x, y)
     # A window manager answers the click when it gets to it: the order must
     # hold all through the second after it.
     end = time.monotonic() + 1
@@ -272,7 +513,71 @@ def _open_xlib():
                                      ctypes.c_void_p]
         _xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _xlib.XGetInputFocus.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_ulong),
+                                         ctypes.POINTER(ctypes.c_int)]
+        _xlib.XQueryTree.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                     ctypes.POINTER(ctypes.c_ulong), ctypes.POINTER(ctypes.c_void_p),
+                                     ctypes.POINTER(ctypes.c_uint)]
+        _xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(ctypes.c_ulong), *[ctypes.POINTER(ctypes.c_int)] * 4,
+                                        ctypes.POINTER(ctypes.c_uint)]
+        _xlib.XFree.argtypes = [ctypes.c_void_p]
+        _xlib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
+        # A window that goes away between two questions about it is no
+        # reason to end the test: the question's answer says so.
+        _xlib.XSetErrorHandler(_ignore_x_error)
     return _xlib
+
+
+_ignore_x_error = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)(lambda display, error: 0)
+
+
+def _parent(xlib, display, window):
+    """The window's parent, or None at the root or for a window gone."""
+    root, parent, children, count = ctypes.c_ulong(), ctypes.c_ulong(), ctypes.c_void_p(), ctypes.c_uint()
+    if not xlib.XQueryTree(display, window, ctypes.byref(root), ctypes.byref(parent), ctypes.byref(children),
+                           ctypes.byref(count)):
+        return None
+    if children.value:
+        xlib.XFree(children)
+    return parent.value if parent.value not in (0, root.value) else None
+
+
+def _within(xlib, display, inner, outer):
+    """inner is outer or lies inside it."""
+    while inner is not None:
+        if inner == outer:
+            return True
+        inner = _parent(xlib, display, inner)
+    return False
+
+
+def keyboard_window():
+    """The window that has the keyboard's focus."""
+    return xdotool("getwindowfocus").strip()
+
+
+def holds_keyboard(window):
+    """True when keys go to the window: the keyboard's focus is on it or
+    inside it, or follows the pointer and the pointer is over it."""
+    xlib = _open_xlib()
+    display = xlib.XOpenDisplay(None)
+    assert display, "no X display"
+    try:
+        focus, revert = ctypes.c_ulong(), ctypes.c_int()
+        xlib.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+        root = xlib.XDefaultRootWindow(display)
+        pointer_root = 1
+        if focus.value not in (pointer_root, root):
+            return _within(xlib, display, focus.value, int(window))
+        root_back, under, numbers, mask = ctypes.c_ulong(), ctypes.c_ulong(), [ctypes.c_int() for _ in range(4)], \
+            ctypes.c_uint()
+        xlib.XQueryPointer(display, root, ctypes.byref(root_back), ctypes.byref(under),
+                           *[ctypes.byref(n) for n in numbers], ctypes.byref(mask))
+        # The top-level window under the pointer, or the frame around it.
+        return under.value != 0 and _within(xlib, display, int(window), under.value)
+    finally:
+        xlib.XCloseDisplay(display)
 
 
 def nothing_grabbed():
@@ -293,28 +598,3 @@ def nothing_grabbed():
     finally:
         xlib.XCloseDisplay(display)
 
-
-def _command_line(argv):
-    """The same hand for tests in other languages: desktop.py COMMAND ARGS...;
-    exit status 0 when the step succeeded."""
-    command, args = argv[0], argv[1:]
-    if command == "click":
-        click(int(args[0]), int(args[1]))
-    elif command == "pick-first-file":
-        pick_first_file(args[0])
-    elif command == "click-ok":
-        click_ok(args[0])
-    elif command == "check-owned":
-        check_owned(args[0], args[1], always_on_top=args[2:] == ["always-on-top"])
-    elif command == "click-owner":
-        click_owner_and_check_on_top(args[0], args[1], int(args[2]), int(args[3]))
-    elif command == "prepare-home":
-        prepare_home(args[0])
-    elif command == "geometry":
-        print(*geometry(args[0]))
-    else:
-        raise SystemExit("unknown command " + command)
-
-
-if __name__ == "__main__":
-    _command_line(sys.argv[1:])

@@ -25,19 +25,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // GTK keeps the file chooser's settings and the recent files below the
-// user's folders: the tests give it a scratch home of its own.
+// user's folders: the tests give it a scratch home of its own. It goes when
+// the process ends, which a death test's child does through exit.
+fs::path scratchHome;
+
+void RemoveScratchHome() { fs::remove_all(scratchHome); }
+
 class ScratchHome : public testing::Environment {
  public:
   void SetUp() override {
-    home_ = fs::temp_directory_path() / ("dialogs-test-home-" + std::to_string(getpid()));
-    fs::create_directories(home_);
-    setenv("HOME", home_.c_str(), 1);
+    scratchHome = fs::temp_directory_path() / ("dialogs-test-home-" + std::to_string(getpid()));
+    fs::create_directories(scratchHome);
+    std::atexit(RemoveScratchHome);
+    setenv("HOME", scratchHome.c_str(), 1);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(name);
   }
-  void TearDown() override { fs::remove_all(home_); }
-
- private:
-  fs::path home_;
 };
 testing::Environment* const kScratchHome = testing::AddGlobalTestEnvironment(new ScratchHome);
 

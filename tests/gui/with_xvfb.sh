@@ -2,13 +2,14 @@
 # Runs a command against a private Xvfb server of its own and stops the
 # server afterwards; the display number comes from Xvfb itself, so parallel
 # runs never collide. The server must not reset when its last client leaves:
-# a program connecting during the reset has its connection dropped.
+# a program connecting during the reset has its connection dropped. Nor may
+# it repeat keys: a loaded machine may hold a typed key down for long.
 # With GUI_TEST_WM=openbox, Debian's openbox manages the server's windows, so
 # the programs meet a real window manager.
 set -uo pipefail
 fifo_dir=$(mktemp -d)
 mkfifo "$fifo_dir/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo_dir/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -r 3>"$fifo_dir/display" 2>/dev/null &
 xvfb=$!
 read -r display <"$fifo_dir/display"
 rm -rf "$fifo_dir"
@@ -38,8 +39,10 @@ if [ "${GUI_TEST_WM:-}" = openbox ]; then
   wm_home=$(mktemp -d)
   HOME="$wm_home" openbox --sm-disable >/dev/null 2>&1 &
   wm=$!
-  # The manager is there once it names its check window on the root.
-  for _ in $(seq 600); do
+  # The manager is there once it names its check window on the root; a
+  # loaded machine may take long to start it.
+  SECONDS=0
+  while ((SECONDS < 120)); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
     kill -0 "$wm" 2>/dev/null || { echo "openbox did not start" >&2; exit 1; }
     sleep 0.05

@@ -1,0 +1,87 @@
+"""Either program running in a scratch folder, with its message box or its
+file dialog opened as a person opens them: Corvinel's joystick with no game
+loaded and its floppy; Cratewright's "Create Game Archive" with a title that
+is no file name and its snapshot attach button. Each dialog shows over the
+program's window (its owner), found as the new visible window of its names.
+"""
+import os
+import shutil
+import time
+
+import cratewright_form as form
+import desktop
+from corvinel_archive_gui_test import GAME, write_archive
+
+CORVINEL_FLOPPY = (80, 690)
+CORVINEL_JOYSTICK = (870, 690)
+CRATEWRIGHT_TITLE_FIELD = form.centre(form.TITLE_FIELD)
+CRATEWRIGHT_ATTACH_SNAPSHOT = form.ATTACH_SNAPSHOT
+CRATEWRIGHT_CREATE_ARCHIVE = form.CREATE_ARCHIVE
+
+
+class Program:
+    """kind is "corvinel" or "cratewright"; the program runs from run.work/app."""
+
+    def __init__(self, run, kind, path):
+        self.kind = kind
+        self.run = run
+        app = os.path.join(run.work, "app")
+        os.makedirs(app)
+        program = os.path.join(app, os.path.basename(path))
+        shutil.copy2(path, program)
+        if kind == "corvinel":
+            self.file_to_pick = os.path.join(app, GAME + ".zip")
+            write_archive(self.file_to_pick)
+            names = ["^Corvinel$"]
+        else:
+            self.file_to_pick = os.path.join(app, "game.vsf")
+            with open(self.file_to_pick, "w") as snapshot:
+                snapshot.write("VICE snapshot")
+            names = [form.FORM_NAME, form.DIALOG_NAME, form.MESSAGE_NAME]
+        self.stdout_path = os.path.join(run.work, "stdout.txt")
+        self.process = run.start(program, "stdout.txt", "audio.raw")
+        self.names = names
+        self.window = desktop.wait_for("the program's window",
+                                       lambda: desktop.visible_windows(names[0]))[0]
+        if kind == "corvinel":
+            # Running at its frame rate once the fade has brought up the border.
+            desktop.wait_for("the first frames",
+                             lambda: desktop.window_pixel(self.window, 5, 605) != (0, 0, 0))
+
+    def dialogs(self):
+        """The program's visible windows besides its own: its open dialogs."""
+        found = []
+        for name in self.names:
+            found += [w for w in desktop.visible_windows(name) if w != self.window and w not in found]
+        return found
+
+    def click_for_dialog(self, point):
+        """Clicks the owner at client point until a dialog shows: a click
+        that had no effect (the program was busy) is repeated, as a person
+        repeats it."""
+        def clicked():
+            desktop.click(*desktop.point_in(self.window, *point))
+            end = time.monotonic() + 5
+            while time.monotonic() < end:
+                if self.dialogs():
+                    return self.dialogs()
+                time.sleep(0.05)
+            return None
+        found = desktop.wait_for("a dialog after the click", clicked)
+        assert len(found) == 1, found
+        return found[0]
+
+    def open_box(self):
+        if self.kind == "cratewright":
+            desktop.click(*desktop.point_in(self.window, *CRATEWRIGHT_TITLE_FIELD))
+            desktop.xdotool("type", "--delay", "20", "a/b")
+            return self.click_for_dialog(CRATEWRIGHT_CREATE_ARCHIVE)
+        return self.click_for_dialog(CORVINEL_JOYSTICK)
+
+    def open_file_dialog(self):
+        return self.click_for_dialog(CRATEWRIGHT_ATTACH_SNAPSHOT if self.kind == "cratewright"
+                                     else CORVINEL_FLOPPY)
+
+    def stdout(self):
+        with open(self.stdout_path, encoding="utf-8", errors="replace") as text:
+            return text.read()
