@@ -7,6 +7,7 @@
 
 #include "loader/frame.h"
 #include "loader/game_actions.h"
+#include "loader/screen.h"
 #include "platform/audio_stream.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -25,15 +26,6 @@ void LoaderEntry() {
   entered = true;
   LoaderMain();
 }
-
-namespace {
-
-constexpr std::array<const char*, 9> kPictureNames = {
-    "incbin::Floppy3.png", "incbin::Floppy5.png", "incbin::Competition Pro.png",
-    "incbin::Quickshot.png", "incbin::c64bg.png",  "incbin::c64_1.png",
-    "incbin::c64_2.png",     "incbin::amiga500.png", "incbin::rasterbar.png"};
-
-}  // namespace
 
 LoaderRuntime StartLoader() {
   RegisterCorvinelResources();
@@ -58,19 +50,15 @@ LoaderRuntime StartLoader() {
   // the tune start. No thread may run before SDL is up: its start-up may fork
   // a D-Bus helper, and a fork while another thread holds an allocator lock
   // can leave the child hung and the parent waiting on it for ever.
-  std::array<std::future<std::shared_ptr<Image>>, 9> pictures;
+  std::array<std::future<std::shared_ptr<Image>>, kScreenPictures.size()> pictures;
   for (size_t i = 0; i < pictures.size(); ++i) {
-    pictures[i] = std::async(std::launch::async, [name = kPictureNames[i]] { return LoadImage(name); });
+    pictures[i] = std::async(std::launch::async, [name = kScreenPictures[i].resource] { return LoadImage(name); });
   }
   Draw2D* draw = CreateGLDraw2D(state->screenWidth, state->screenHeight).release();
   SetWindowIcon(ProgramPath(), *window);
 
   state->screenFont = LoadImageFont("incbin::C64_Pro-STYLE.otf", 8, 0);
-  std::shared_ptr<Image>* const slots[] = {
-      &state->floppy3Image,  &state->floppy5Image,  &state->competitionProImage,
-      &state->quickshotImage, &state->c64BackgroundImage, &state->c64FirstImage,
-      &state->c64LaterImage, &state->amiga500Image, &state->rasterBarImage};
-  for (size_t i = 0; i < pictures.size(); ++i) *slots[i] = pictures[i].get();
+  for (size_t i = 0; i < pictures.size(); ++i) state->*kScreenPictures[i].slot = pictures[i].get();
 
   platform->window = window;
   platform->draw = draw;

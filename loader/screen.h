@@ -38,4 +38,22 @@ int32_t PromptX(int32_t screenWidth, int32_t textWidth, float swingPhase);
 // company, category and subcategory is loaded.
 std::array<std::string, 3> InformationLines(const LoaderState& state);
 
+// The screen's pictures: the state's place for each and the resource it is
+// decoded from.
+struct ScreenPicture {
+  std::shared_ptr<Image> LoaderState::*slot;
+  const char* resource;
+};
+inline constexpr std::array<ScreenPicture, 9> kScreenPictures = {{
+    {&LoaderState::floppy3Image, "incbin::Floppy3.png"},
+    {&LoaderState::floppy5Image, "incbin::Floppy5.png"},
+    {&LoaderState::competitionProImage, "incbin::Competition Pro.png"},
+    {&LoaderState::quickshotImage, "incbin::Quickshot.png"},
+    {&LoaderState::c64BackgroundImage, "incbin::c64bg.png"},
+    {&LoaderState::c64FirstImage, "incbin::c64_1.png"},
+    {&LoaderState::c64LaterImage, "incbin::c64_2.png"},
+    {&LoaderState::amiga500Image, "incbin::amiga500.png"},
+    {&LoaderState::rasterBarImage, "incbin::rasterbar.png"},
+}};
+
 void DrawScreen(LoaderState& state, Draw2D& draw, int32_t now);

@@ -15,14 +15,7 @@ namespace {
 void LoadPictures(LoaderState& state) {
   RegisterCorvinelResources();
   state.screenFont = LoadImageFont("incbin::C64_Pro-STYLE.otf", 8, 0);
-  std::shared_ptr<Image>* const slots[] = {
-      &state.floppy3Image,   &state.floppy5Image,       &state.competitionProImage,
-      &state.quickshotImage, &state.c64BackgroundImage, &state.c64FirstImage,
-      &state.c64LaterImage,  &state.amiga500Image,      &state.rasterBarImage};
-  const char* const names[] = {"incbin::Floppy3.png", "incbin::Floppy5.png", "incbin::Competition Pro.png",
-                               "incbin::Quickshot.png", "incbin::c64bg.png", "incbin::c64_1.png",
-                               "incbin::c64_2.png", "incbin::amiga500.png", "incbin::rasterbar.png"};
-  for (size_t i = 0; i < std::size(slots); ++i) *slots[i] = LoadImage(names[i]);
+  for (const ScreenPicture& picture : kScreenPictures) state.*picture.slot = LoadImage(picture.resource);
 }
 
 // A 320 x 200 opaque cover of fine detail.

@@ -43,18 +43,7 @@ std::shared_ptr<Image> Cover(bool seeThrough) {
 // The font and the nine pictures as start-up loads them.
 void LoadPictures(LoaderState& state) {
   state.screenFont = LoadImageFont("incbin::C64_Pro-STYLE.otf", 8, 0);
-  const std::pair<std::shared_ptr<Image>*, const char*> pictures[] = {
-      {&state.floppy3Image, "incbin::Floppy3.png"},
-      {&state.floppy5Image, "incbin::Floppy5.png"},
-      {&state.competitionProImage, "incbin::Competition Pro.png"},
-      {&state.quickshotImage, "incbin::Quickshot.png"},
-      {&state.c64BackgroundImage, "incbin::c64bg.png"},
-      {&state.c64FirstImage, "incbin::c64_1.png"},
-      {&state.c64LaterImage, "incbin::c64_2.png"},
-      {&state.amiga500Image, "incbin::amiga500.png"},
-      {&state.rasterBarImage, "incbin::rasterbar.png"},
-  };
-  for (const auto& [slot, name] : pictures) *slot = LoadImage(name);
+  for (const ScreenPicture& picture : kScreenPictures) state.*picture.slot = LoadImage(picture.resource);
 }
 
 void LoadGame(LoaderState& state, std::shared_ptr<Image> cover) {
