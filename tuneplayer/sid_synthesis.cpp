@@ -81,10 +81,12 @@ void CountNoiseSteps(SidOscillator& o, uint32_t startPhase, uint32_t step, int32
 // Voice steps 1 and 3-8 for one envelope run of a voice without sync or
 // ring, the phase and envelope in registers. kNoiseEachValue steps the noise
 // register value by value (heard, or a step of 2^23 and more); otherwise the
-// caller counts the steps. kHeard adds each contribution to sum.
+// caller counts the steps. kHeard adds each contribution to sum. control is
+// the voice's control register, or only its waveform bits as a constant
+// (HeardRun), which leaves Waveform without a branch once inlined.
 template <bool kNoiseEachValue, bool kHeard>
-[[gnu::always_inline]] inline void WaveRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
-  const uint8_t control = o.control;
+[[gnu::always_inline]] inline void WaveRun(SidOscillator& o, uint8_t control, uint32_t step, EnvelopeRun run,
+                                           int32_t* sum) {
   const uint32_t pulseLevel = o.pulseLevel;
   const int32_t delta = run.delta;
   uint32_t phase = o.phase;
@@ -114,6 +116,23 @@ template <bool kNoiseEachValue, bool kHeard>
   }
 }
 
+// A heard run whose noise steps are counted (so its noise bit is clear),
+// one loop for each set of the other waveform bits. A loop without branches
+// vectorises; GCC takes the branches out of a loop itself (unswitching) only
+// at -O3, which a distribution's -O2 build does not have.
+[[gnu::always_inline]] inline void HeardRun(SidOscillator& o, uint32_t step, EnvelopeRun run, int32_t* sum) {
+  switch (o.control & (kTriangle | kSawtooth | kPulse)) {
+    case 0: return WaveRun<false, true>(o, 0, step, run, sum);
+    case kTriangle: return WaveRun<false, true>(o, kTriangle, step, run, sum);
+    case kSawtooth: return WaveRun<false, true>(o, kSawtooth, step, run, sum);
+    case kPulse: return WaveRun<false, true>(o, kPulse, step, run, sum);
+    case kTriangle | kSawtooth: return WaveRun<false, true>(o, kTriangle | kSawtooth, step, run, sum);
+    case kTriangle | kPulse: return WaveRun<false, true>(o, kTriangle | kPulse, step, run, sum);
+    case kSawtooth | kPulse: return WaveRun<false, true>(o, kSawtooth | kPulse, step, run, sum);
+    default: return WaveRun<false, true>(o, kTriangle | kSawtooth | kPulse, step, run, sum);
+  }
+}
+
 // One envelope run of a voice without sync or ring, adding to sum (none when
 // sum is null: voice 3 switched off). step is 0 while the test bit holds the
 // phase.
@@ -122,14 +141,14 @@ template <bool kNoiseEachValue, bool kHeard>
   const uint32_t startPhase = o.phase;
   if ((sum && (o.control & kNoise)) || step >= (1u << 23)) {
     if (sum) {
-      WaveRun<true, true>(o, step, run, sum);
+      WaveRun<true, true>(o, o.control, step, run, sum);
     } else {
-      WaveRun<true, false>(o, step, run, sum);
+      WaveRun<true, false>(o, o.control, step, run, sum);
     }
     return;
   }
   if (sum && ((o.control & (kTriangle | kSawtooth | kPulse | kNoise)) || run.delta != 0)) {
-    WaveRun<false, true>(o, step, run, sum);
+    HeardRun(o, step, run, sum);
   } else {
     // Nothing changes from value to value but the phase, a closed form: the
     // voice is not heard, or it sounds w = 255 at a steady envelope.

@@ -149,7 +149,7 @@ inline int32_t SustainLevel(const SidOscillator& o) { return o.sustain << 16; }
 // Voice step 8: what a voice adds to its sum, from its waveform and envelope.
 inline int32_t VoiceLevel(uint32_t w, int32_t envelope) { return (int32_t(w) - 128) * envelope >> 22; }
 
-// The filter is specified in wrapping 32-bit arithmetic: unsigned 32-bit
+// The filter works in wrapping 32-bit arithmetic: unsigned 32-bit
 // operations give the same low bits as a wide product would, without the
 // sign extensions in its serial chain.
 inline uint32_t Bits(int32_t v) { return static_cast<uint32_t>(v); }

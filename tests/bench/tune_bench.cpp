@@ -1,6 +1,7 @@
 // Tune playback throughput as a multiple of real time (88,200 values a second):
-// one play call plus one 50 Hz frame of Render per iteration; and what a play
-// routine that never returns costs per frame under the play step bound.
+// one play call plus one 50 Hz frame of Render per iteration, for the test
+// tune and four real tunes; and what a play routine that never returns costs
+// per frame under the play step bound.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -57,11 +58,6 @@ void PlayAndRender(benchmark::State& state, const std::string& path) {
       double(state.iterations()) * kFrameValues / kValuesPerSecond, benchmark::Counter::kIsRate);
 }
 
-void BM_TestTunePlayAndRender(benchmark::State& state) { PlayAndRender(state, CORVINEL_TEST_TUNE); }
-void BM_RealTunePlayAndRender(benchmark::State& state) {
-  PlayAndRender(state, std::string(CORVINEL_TESTDATA) + "/psid/Young_Ones.sid");
-}
-
 // JMP * as the play routine: each frame runs the whole step bound.
 void BM_EndlessPlayRoutine(benchmark::State& state) {
   auto m = std::make_unique<SidMachine>();
@@ -74,6 +70,13 @@ void BM_EndlessPlayRoutine(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TestTunePlayAndRender);
-BENCHMARK(BM_RealTunePlayAndRender);
+BENCHMARK_CAPTURE(PlayAndRender, test_tune, std::string(CORVINEL_TEST_TUNE));
+// The real tunes with a play address of their own (Mission_X installs its
+// play routine through a vector instead).
+#define REAL_TUNE(name) \
+  BENCHMARK_CAPTURE(PlayAndRender, name, std::string(CORVINEL_TESTDATA) + "/psid/" #name ".sid")
+REAL_TUNE(Calypso);
+REAL_TUNE(Commando);
+REAL_TUNE(Street_Hawk);
+REAL_TUNE(Young_Ones);
 BENCHMARK(BM_EndlessPlayRoutine)->Unit(benchmark::kMillisecond);
