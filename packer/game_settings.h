@@ -22,6 +22,10 @@ inline constexpr TextSetting kTextSettings[] = {
     {"Disks", "number of disks", &GameEntry::disks},
 };
 
+// The "Load" value: the extension, upper-cased, of the file the emulator
+// autostarts.
+std::string LoadType(const GameEntry& entry);
+
 // The entry's bytes, Latin-1; the archive writer refuses texts beyond it
 // before asking for them.
 std::string GameSettingsText(const GameEntry& entry);

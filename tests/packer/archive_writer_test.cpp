@@ -419,7 +419,7 @@ TEST_F(CreateGameArchiveTest, StoresLatin1TextsAsTheirBytes) {
   EXPECT_EQ(zip.entries[0].bytes,
             "Title=Caf\xE9 Ol\xE9\r\nYear=1984\xB1" "1\r\nCompany=Soci\xE9t\xE9 G\xE9n\xE9rale\r\n"
             "Category=\xC4rcade\r\nSubCategory=Pl\xE4tformer\r\nTrainer=\xBD\r\nDisks=1\r\nSID=0\r\n"
-            "Load=VSF\r\n");
+            "Load=D\xF6\r\n");
   EXPECT_EQ(messages.texts,
             std::vector<std::string>{"Package games/Ärcade/Plätformer/Café Olé.zip has been created."});
 }
