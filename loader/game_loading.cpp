@@ -25,13 +25,17 @@ constexpr std::string_view kTempWriteFailed = "Couldn't write temp file(s)";
   std::abort();  // the platform's fatal error does not come back
 }
 
-// Copies one entry into "./temp/" under its own name; false when nothing was
-// written. An entry the archive lacks writes nothing; one that cannot be read
-// leaves no partial file behind for the emulator to start.
-bool ExtractToTemp(ZipReader& archive, const std::string& name, LoaderPlatform& platform) {
+// Copies one entry into "./temp/" under the name asked for; false when
+// nothing was written. With anyCase an entry of that name in other letter case
+// is taken where none matches exactly. An entry the archive lacks writes
+// nothing; one that cannot be read leaves no partial file behind for the
+// emulator to start.
+bool ExtractToTemp(ZipReader& archive, const std::string& name, LoaderPlatform& platform, bool anyCase) {
   if (!StaysInTemp(name)) return false;
   std::string path = std::string(kTempFolder) + name;
-  switch (archive.ExtractFileToDisk(name, path)) {
+  ZipStatus status = archive.ExtractFileToDisk(name, path);
+  if (status == ZipStatus::Missing && anyCase) status = archive.ExtractFileToDisk(name, path, false);
+  switch (status) {
     case ZipStatus::Ok:
       return true;
     case ZipStatus::Missing:
@@ -104,8 +108,10 @@ void LoadGame(LoaderState& state, LoaderPlatform& platform) {
   if (!state.sidTune) state.sidTune = platform.loadTune(std::string(kBuiltInTune));
 
   state.missingEntry.clear();
-  auto extract = [&](const std::string& name) {
-    if (!ExtractToTemp(archive, name, platform) && state.missingEntry.empty()) state.missingEntry = name;
+  auto extract = [&](const std::string& name, bool anyCase) {
+    if (!ExtractToTemp(archive, name, platform, anyCase) && state.missingEntry.empty()) {
+      state.missingEntry = name;
+    }
   };
   if (state.diskCount >= 2) {
     // A disk numbered above the archive's entry count cannot be among its
@@ -115,11 +121,14 @@ void LoadGame(LoaderState& state, LoaderPlatform& platform) {
     for (int64_t i = 1; i <= lastDisk; ++i) {
       std::string disk = state.gameName + " [" + std::to_string(i) + "].d64";
       platform.writeLine(disk);
-      extract(disk);
+      extract(disk, false);
     }
-    if (state.loadType == "vsf") extract(state.gameName + ".vsf");
+    if (state.loadType == "vsf") extract(state.gameName + ".vsf", false);
   } else {
-    extract(state.gameName + "." + state.loadType);
+    // Cratewright keeps a single disk's extension as the file had it
+    // ("Foo.D64") while the load type is lower case: the image is extracted
+    // under the name the emulator is started on, whatever case its entry has.
+    extract(state.gameName + "." + state.loadType, true);
   }
 
   if (state.sidTune) {

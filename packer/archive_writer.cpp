@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "packer/game_settings.h"
 #include "platform/latin1.h"
@@ -14,11 +15,44 @@
 
 namespace {
 
-// The title names files here and entries in the archive, where it is stored
-// one byte per character; a separator or NUL in either form would leave the
-// folder it is meant for.
+// The title names files here and entries in the archive; a separator or NUL
+// would leave the folder it is meant for.
 bool IsUsableTitle(const std::string& title) {
-  return Utf8ToLatin1(title).find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+  return title.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+}
+
+// Indices of the attached disks that the disk rule packs: both with a disks
+// value above 1, else disk 1 alone.
+std::vector<size_t> PackedDisks(const GameEntry& entry) {
+  const size_t count = IntegerValue(entry.disks) > 1 ? entry.diskPaths.size() : 1;
+  std::vector<size_t> packed;
+  for (size_t i = 0; i < count; ++i) {
+    if (!entry.diskPaths[i].empty()) packed.push_back(i);
+  }
+  return packed;
+}
+
+// What the user is told when a text the archive stores, in the settings or in
+// an entry name, holds a character that one byte cannot (it would be stored as
+// another): the first such text in settings-line order, then the disk
+// extensions. Empty when all fit.
+std::string UnstorableText(const GameEntry& entry) {
+  std::vector<std::pair<std::string, std::string>> texts;  // what the user calls it, the text
+  for (const TextSetting& setting : kTextSettings) {
+    texts.emplace_back(setting.field, entry.*setting.text);
+  }
+  for (const size_t disk : PackedDisks(entry)) {
+    texts.emplace_back("extension of disk file " + std::to_string(disk + 1),
+                       FileExtension(entry.diskPaths[disk]));
+  }
+  for (const auto& [field, text] : texts) {
+    const std::string letter = FirstBeyondLatin1(text);
+    if (!letter.empty()) {
+      return "The " + field + " \"" + text + "\" holds \"" + letter +
+             "\", which a game archive cannot store.";
+    }
+  }
+  return "";
 }
 
 // Writes the bytes to a new file of a unique name in the working directory
@@ -58,16 +92,13 @@ std::string FileExtension(const std::string& path) {
 }
 
 std::vector<ArchiveEntry> DiskEntries(const GameEntry& entry) {
+  const bool numbered = IntegerValue(entry.disks) > 1;
   std::vector<ArchiveEntry> disks;
-  if (IntegerValue(entry.disks) > 1) {
-    for (size_t i = 0; i < entry.diskPaths.size(); ++i) {
-      const std::string& path = entry.diskPaths[i];
-      if (path.empty()) continue;
-      disks.push_back({path, entry.title + " [" + std::to_string(i + 1) + "]." +
-                                 LowerLatin1(FileExtension(path))});
-    }
-  } else if (!entry.diskPaths[0].empty()) {
-    disks.push_back({entry.diskPaths[0], entry.title + "." + FileExtension(entry.diskPaths[0])});
+  for (const size_t i : PackedDisks(entry)) {
+    const std::string& path = entry.diskPaths[i];
+    disks.push_back({path, numbered ? entry.title + " [" + std::to_string(i + 1) + "]." +
+                                          LowerLatin1(FileExtension(path))
+                                    : entry.title + "." + FileExtension(path)});
   }
   return disks;
 }
@@ -91,6 +122,11 @@ std::string ArchivePath(const GameEntry& entry) {
 }
 
 void CreateGameArchive(const GameEntry& entry, MessageSink& messages) {
+  // Before anything is written, so a refused press leaves nothing behind.
+  if (const std::string refusal = UnstorableText(entry); !refusal.empty()) {
+    messages.ShowMessage(refusal);
+    return;
+  }
   if (!IsUsableTitle(entry.title)) {
     messages.ShowMessage("The title \"" + entry.title +
                          "\" cannot be used as a file name: it must not contain \"/\" or \"\\\".");

@@ -52,6 +52,16 @@ std::string Utf8ToLatin1(std::string_view utf8) {
   return out;
 }
 
+std::string FirstBeyondLatin1(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    uint32_t codePoint = 0;
+    const size_t length = DecodeUtf8(utf8, i, codePoint);
+    if (length != 0 && codePoint > 0xFF) return std::string(utf8.substr(i, length));
+    i += length == 0 ? 1 : length;
+  }
+  return "";
+}
+
 std::string Latin1ToUtf8(std::string_view latin1) {
   std::string out;
   out.reserve(latin1.size());

@@ -20,6 +20,13 @@ std::string LowerAscii(std::string text) {
   return text;
 }
 
+std::string UpperAscii(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
 std::string LowerLatin1(std::string utf8) {
   utf8 = LowerAscii(std::move(utf8));
   // U+00C0-U+00DE are C3 80-9E in UTF-8, their lower cases C3 A0-BE.

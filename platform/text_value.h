@@ -13,6 +13,9 @@ int32_t IntegerValue(std::string_view text);
 // ASCII where they are compared, and other letters stay as typed.
 std::string LowerAscii(std::string text);
 
+// Upper-cases a-z only; other letters stay as typed, as with LowerAscii.
+std::string UpperAscii(std::string text);
+
 // Unicode's simple lower-case mapping for the letters of Latin-1 in UTF-8
 // text: A-Z and U+00C0-U+00DE but U+00D7 (so ".DÖ" becomes ".dö"). Those are
 // the letters an 8-bit entry name can hold; other characters stay.

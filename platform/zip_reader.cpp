@@ -138,10 +138,11 @@ ZipEntryData ZipReader::ExtractFile(std::string_view name, bool caseSensitive, s
   return result;
 }
 
-ZipStatus ZipReader::ExtractFileToDisk(std::string_view name, const std::string& outputPath) {
+ZipStatus ZipReader::ExtractFileToDisk(std::string_view name, const std::string& outputPath,
+                                       bool caseSensitive) {
   auto archive = static_cast<unzFile>(archive_);
   if (!archive) return ZipStatus::NotOpen;
-  if (!Locate(archive, name, kExact)) return ZipStatus::Missing;
+  if (!Locate(archive, name, caseSensitive ? kExact : kAnyCase)) return ZipStatus::Missing;
   unz_file_info64 info;
   if (unzGetCurrentFileInfo64(archive, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
     return ZipStatus::Unreadable;

@@ -44,12 +44,14 @@ class ZipReader {
   // refused with TooLarge before anything is held for it.
   ZipEntryData ExtractFile(std::string_view name, bool caseSensitive, size_t maxBytes);
 
-  // Copies the entry with exactly this name (UTF-8) into outputPath, creating
-  // the missing folders and creating or truncating the file, then dates the
-  // file with the entry's date. A missing entry creates no file. When the entry
+  // Copies the entry with exactly this name (UTF-8; without caseSensitive the
+  // letters A-Z and a-z match either way) into outputPath, creating the
+  // missing folders and creating or truncating the file, then dates the file
+  // with the entry's date. A missing entry creates no file. When the entry
   // cannot be read (Unreadable, BadCrc) the file is left as far as it was
   // written, for the caller to remove.
-  ZipStatus ExtractFileToDisk(std::string_view name, const std::string& outputPath);
+  ZipStatus ExtractFileToDisk(std::string_view name, const std::string& outputPath,
+                              bool caseSensitive = true);
 
  private:
   void* archive_ = nullptr;  // unzFile

@@ -42,7 +42,8 @@ class Packer:
         self.run = run
         self.app = os.path.join(run.work, "app")
         self.files = os.path.join(run.work, "files")
-        os.makedirs(os.path.join(self.app, "games", "Arcade"))
+        # No games/ yet: the program makes every folder of the archive's path.
+        os.makedirs(self.app)
         os.makedirs(self.files)
         shutil.copy2(cratewright, os.path.join(self.app, "Cratewright"))
         for name, data in (("one.d64", b"disk one"), ("two.D64", b"DISK TWO"), ("game.vsf", b"VICE snapshot")):
@@ -109,6 +110,48 @@ class Packer:
 
     def close(self):
         assert desktop.end_with(self.program, self.form, lambda: desktop.request_close(self.form)) == 0
+
+
+class Loader:
+    """Corvinel beside Cratewright, as the build puts them, with a stand-in
+    emulator that writes down its folder and arguments."""
+
+    def __init__(self, run, app, corvinel):
+        self.app = app
+        self.record = os.path.join(run.work, "x64-record.txt")
+        self.output = os.path.join(run.work, "loader-output.txt")
+        shutil.copy2(corvinel, os.path.join(app, "Corvinel"))
+        with open(os.path.join(app, "x64.exe"), "w") as stand_in:
+            stand_in.write('#!/bin/sh\n{ pwd; for a in "$@"; do printf "%%s\\n" "$a"; done; } > "%s.part"\n'
+                           'mv "%s.part" "%s"\n' % (self.record, self.record, self.record))
+        os.chmod(os.path.join(app, "x64.exe"), 0o755)
+        self.program = run.start(os.path.join(app, "Corvinel"), "loader-output.txt", "loader.raw")
+        self.window = desktop.wait_for_window("the loader window", "^Corvinel$")
+        desktop.wait_for("the first frames", lambda: desktop.window_pixel(self.window, 5, 605) != BLACK)
+
+    def load_the_archive(self):
+        """Picks the archive Cratewright made in Corvinel's file dialog."""
+        # A click between a frame's input and its end is not taken; click until
+        # the dialog, named like the window, comes.
+        dialog = desktop.click_for_window("the file dialog", self.window, 80, 690, "^Corvinel$")
+        # It opens beside the games/ that Cratewright filled: the archive is
+        # the only row of games/Arcade/Platformer/, each folder the only row of
+        # the one before it.
+        for _ in range(3):
+            desktop.open_first_folder(dialog)
+        desktop.pick_first_file(dialog)
+
+    def start_the_emulator(self):
+        """Clicks the joystick; the stand-in's record: its folder, then its
+        arguments. Corvinel prints the command line first."""
+        loaded = len(desktop.read_text(self.output).splitlines())
+        desktop.click_until("the command line", self.window, 870, 690,
+                            lambda: len(desktop.read_text(self.output).splitlines()) > loaded)
+        desktop.wait_for("the emulator's record", lambda: os.path.exists(self.record))
+        return desktop.read_text(self.record).splitlines()
+
+    def close(self):
+        assert desktop.end_with(self.program, self.window, lambda: desktop.press(self.window, "Escape")) == 0
 
 
 def packs_a_game_then_resets_the_form_and_closes_with_code_zero(run, cratewright, corvinel):
@@ -193,9 +236,7 @@ def ends_with_code_zero_when_asked_to_terminate(run, cratewright, corvinel):
 
 
 def archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot(run, cratewright, corvinel):
-    """The archive just made, opened in the real Corvinel beside Cratewright,
-    as the build puts them, and a stand-in emulator that writes down its
-    folder and arguments."""
+    """The archive just made, opened in the real Corvinel."""
     packer = Packer(run, cratewright)
     packer.start()
     packer.fill_form()
@@ -204,26 +245,9 @@ def archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot(run, crate
     packer.create_archive()
     packer.close()
 
-    app = packer.app
-    record = os.path.join(run.work, "x64-record.txt")
-    shutil.copy2(corvinel, os.path.join(app, "Corvinel"))
-    with open(os.path.join(app, "x64.exe"), "w") as stand_in:
-        stand_in.write('#!/bin/sh\n{ pwd; for a in "$@"; do printf "%%s\\n" "$a"; done; } > "%s.part"\n'
-                       'mv "%s.part" "%s"\n' % (record, record, record))
-    os.chmod(os.path.join(app, "x64.exe"), 0o755)
-    loader = run.start(os.path.join(app, "Corvinel"), "loader-output.txt", "loader.raw")
-    window = desktop.wait_for_window("the loader window", "^Corvinel$")
-    desktop.wait_for("the first frames", lambda: desktop.window_pixel(window, 5, 605) != BLACK)
-
-    # A click between a frame's input and its end is not taken; click until
-    # the dialog, named like the window, comes.
-    dialog = desktop.click_for_window("the file dialog", window, 80, 690, "^Corvinel$")
-    # It opens beside the games/ that Cratewright filled: the archive is
-    # the only row of games/Arcade/Platformer/, each folder the only row of
-    # the one before it.
-    for _ in range(3):
-        desktop.open_first_folder(dialog)
-    desktop.pick_first_file(dialog)
+    loader = Loader(run, packer.app, corvinel)
+    window = loader.window
+    loader.load_the_archive()
 
     # The cover at three times its size about the scene's centre.
     desktop.wait_for("the cover", lambda: desktop.window_pixel(window, 480, 300) == RED)
@@ -234,26 +258,77 @@ def archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot(run, crate
     assert desktop.grey_levels(shot, (140, 612, 820, 678))[1] == 255
     assert desktop.grey_levels(shot, (140, 696, 820, 758))[1] == 255
 
-    temp = os.path.join(app, "temp")
+    temp = os.path.join(packer.app, "temp")
     assert desktop.read_bytes(os.path.join(temp, "Foo Bar [1].d64")) == b"disk one"
     assert desktop.read_bytes(os.path.join(temp, "Foo Bar [2].d64")) == b"DISK TWO"
     assert desktop.read_bytes(os.path.join(temp, "Foo Bar.vsf")) == b"VICE snapshot"
 
-    # The joystick starts the emulator on the extracted snapshot: it prints
-    # the command line first.
-    output = os.path.join(run.work, "loader-output.txt")
-    loaded = len(desktop.read_text(output).splitlines())
-    desktop.click_until("the command line", window, 870, 690,
-                        lambda: len(desktop.read_text(output).splitlines()) > loaded)
-    desktop.wait_for("the emulator's record", lambda: os.path.exists(record))
-    assert desktop.read_text(record).splitlines() == [app, "-autostart", "temp/Foo Bar.vsf"]
+    # The joystick starts the emulator on the extracted snapshot.
+    assert loader.start_the_emulator() == [packer.app, "-autostart", "temp/Foo Bar.vsf"]
+    loader.close()
 
-    assert desktop.end_with(loader, window, lambda: desktop.press(window, "Escape")) == 0
+
+def disk_only_archive_starts_the_emulator_on_its_disk_in_corvinel(run, cratewright, corvinel):
+    """A game packed from one disk and no snapshot, walked with the pointer:
+    the disk picked from the file dialog's list, where a decoy that the disk
+    filter hides would come first, the message box closed by its OK button;
+    then opened in Corvinel, whose joystick starts the emulator on the disk."""
+    packer = Packer(run, cratewright)
+    # Named in capitals, so its entry keeps "D64" while Corvinel asks for ".d64".
+    image = b"C64 disk image " + bytes(range(256)) * 4
+    with open(os.path.join(packer.app, "FOO.D64"), "wb") as disk:
+        disk.write(image)
+    with open(os.path.join(packer.app, "A decoy.vsf"), "wb") as decoy:
+        decoy.write(b"VICE snapshot, not a disk")
+    packer.start()
+    form = packer.form
+
+    def shows_dark(box):
+        """Something dark inside the field: its cursor, or the name it shows."""
+        x, y, w, h = box
+        return desktop.grey_levels(desktop.window_shot(form), (x + 4, y + 4, x + w - 4, y + h - 4))[0] < 128
+
+    for field, text in ((places.TITLE_FIELD, "Foo"), (places.DISKS_FIELD, "1")):
+        desktop.click_in(form, *places.centre(field))
+        desktop.wait_for("the cursor in the field at %d,%d" % field[:2], lambda: shows_dark(field))
+        desktop.wait_for_keyboard(form)
+        desktop.type_text(text)
+    packer.choose_from_list(places.CATEGORY_LIST, (150, 200), 2)
+    packer.choose_from_list(places.SUBCATEGORY_LIST, (150, 300), 35)
+
+    desktop.click_in(form, *places.ATTACH_DISK1)
+    desktop.pick_first_file(desktop.wait_for_window("the file dialog", places.DIALOG_NAME))
+    desktop.wait_for("the disk's name on the form", lambda: shows_dark(places.ATTACHED_NAMES[2]))
+
+    desktop.click_in(form, *places.CREATE_ARCHIVE)
+    box = desktop.wait_for_window("the message box", places.MESSAGE_NAME)
+    archive = os.path.join(packer.app, "games", "Arcade", "Platformer", "Foo.zip")
+    assert os.path.exists(archive)
+    desktop.click_ok(box)
+    with zipfile.ZipFile(archive) as z:
+        assert z.testzip() is None
+        assert z.namelist() == ["Foo.ini", "Foo.D64"], z.namelist()
+        assert z.read("Foo.ini") == (b"Title=Foo\r\nYear=\r\nCompany=\r\nCategory=Arcade\r\n"
+                                     b"SubCategory=Platformer\r\nTrainer=\r\nDisks=1\r\nSID=0\r\n"
+                                     b"Load=D64\r\n"), z.read("Foo.ini")
+        assert z.read("Foo.D64") == image
+    packer.close()
+
+    loader = Loader(run, packer.app, corvinel)
+    loader.load_the_archive()
+    extracted = os.path.join(packer.app, "temp", "Foo.d64")
+    desktop.wait_for("the extracted disk",
+                     lambda: os.path.exists(extracted) and desktop.read_bytes(extracted) == image)
+    assert loader.start_the_emulator() == [packer.app, "-autostart", "temp/Foo.d64"]
+    assert desktop.read_text(loader.output).splitlines()[-1] == 'x64.exe -autostart "temp\\Foo.d64"'
+    assert desktop.read_bytes(extracted) == image
+    loader.close()
 
 
 CASES = {case.__name__: case for case in (packs_a_game_then_resets_the_form_and_closes_with_code_zero,
                                           ends_with_code_zero_when_asked_to_terminate,
-                                          archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot)}
+                                          archive_loads_in_corvinel_and_starts_the_emulator_on_its_snapshot,
+                                          disk_only_archive_starts_the_emulator_on_its_disk_in_corvinel)}
 
 
 def main():

@@ -194,6 +194,8 @@ const ExtractionCase kExtractionCases[] = {
      {"Foo [1].d64", "Foo [2].d64", "Foo [3].d64"},
      {"Foo [1].d64", "Foo [2].d64", "Foo [3].d64"}},
     {"Load=D64\r\n", {"Foo.d64", "Foo.D64"}, {}, {"Foo.d64"}},
+    // A single image in other letter case is taken only where none matches exactly.
+    {"Load=D64\r\n", {"Foo.D64", "Foo.d64"}, {}, {"Foo.d64"}},
     {"Disks=two\r\nLoad=prg\r\n", {"Foo.prg", "Foo [1].d64"}, {}, {"Foo.prg"}},
     {"Disks=1\r\nLoad=CRT\r\n", {"Foo.crt"}, {}, {"Foo.crt"}},
     // Entries are taken by their exact names.
@@ -399,6 +401,9 @@ struct StartCase {
 const StartCase kStartCases[] = {
     {"Load=d64\r\n", {"My Game.d64"}, {R"(x64.exe -autostart "temp\My Game.d64")"},
      {"x64.exe", "-autostart", "temp/My Game.d64"}},
+    // Cratewright's single disk keeps its file's "D64"; the image goes to "./temp/" as the command names it.
+    {"Disks=1\r\nLoad=D64\r\n", {"My Game.D64"}, {R"(x64.exe -autostart "temp\My Game.d64")"},
+     {"x64.exe", "-autostart", "temp/My Game.d64"}},
     {"Disks=2\r\nLoad=D64\r\n", {"My Game [1].d64", "My Game [2].d64"},
      {"d64", R"(x64.exe -autostart "temp\My Game [1].d64")"},
      {"x64.exe", "-autostart", "temp/My Game [1].d64"}},
@@ -445,8 +450,6 @@ const MissingImageCase kMissingImageCases[] = {
      {R"(x64.exe -autostart "temp\Test Game.vsf")"}},
     {"Disks=1\r\nLoad=VSF\r\n", {"Test Game.d64"}, "Test Game.vsf",
      {R"(x64.exe -autostart "temp\Test Game.vsf")"}},
-    // Single images are taken by their exact names.
-    {"Load=d64\r\n", {"Test Game.D64"}, "Test Game.d64", {R"(x64.exe -autostart "temp\Test Game.d64")"}},
     {"Disks=2\r\nLoad=VSF\r\n", {"Test Game [1].d64", "Test Game [2].d64"}, "Test Game.vsf",
      {"vsf", R"(x64.exe -autostart "temp\Test Game.vsf")"}},
     // A disk beside the snapshot or the first disk would be an earlier game's too.

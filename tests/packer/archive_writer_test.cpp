@@ -329,7 +329,7 @@ TEST_F(CreateGameArchiveTest, StopsWhenTheSettingsFileCannotBeCreated) {
 }
 
 TEST_F(CreateGameArchiveTest, RefusesATitleWithAFolderSeparator) {
-  const char* titles[] = {"a/b", "..\\x", "../x", "/tmp/x", "\xC4\xAFx"};  // U+012F is "/" in an entry name
+  const char* titles[] = {"a/b", "..\\x", "../x", "/tmp/x"};
   for (const char* title : titles) {
     SCOPED_TRACE(title);
     messages.texts.clear();
@@ -341,6 +341,87 @@ TEST_F(CreateGameArchiveTest, RefusesATitleWithAFolderSeparator) {
                                        "\"/\" or \"\\\"."});
     EXPECT_EQ(fs::directory_iterator(scratch.path()), fs::directory_iterator());  // nothing written
   }
+}
+
+// Every text that the settings or an entry name hold is stored one byte per
+// character: a character beyond Latin-1 would come out as another one.
+TEST_F(CreateGameArchiveTest, RefusesATextBeyondLatin1AndWritesNothing) {
+  using Text = std::pair<std::string GameEntry::*, const char*>;
+  const auto title = &GameEntry::title, year = &GameEntry::year, company = &GameEntry::company,
+             category = &GameEntry::category, subcategory = &GameEntry::subcategory,
+             trainer = &GameEntry::trainer, disks = &GameEntry::disks;
+  struct Case {
+    std::vector<Text> texts;             // set on a record titled "Foo"
+    std::array<const char*, 2> diskFiles;  // attached below attach/, or none
+    std::string message;
+  };
+  const std::string cannot = ", which a game archive cannot store.";
+  const Case cases[] = {
+      {{{title, "Łódź"}}, {}, "The title \"Łódź\" holds \"Ł\"" + cannot},
+      {{{title, "Ādam"}}, {}, "The title \"Ādam\" holds \"Ā\"" + cannot},  // its low byte is NUL
+      {{{title, "Bįrd"}}, {}, "The title \"Bįrd\" holds \"į\"" + cannot},  // its low byte is "/"
+      {{{title, "Foo 😀"}}, {}, "The title \"Foo 😀\" holds \"😀\"" + cannot},
+      {{{title, "a/Ł"}}, {}, "The title \"a/Ł\" holds \"Ł\"" + cannot},
+      {{{year, "’84"}}, {}, "The year \"’84\" holds \"’\"" + cannot},
+      {{{company, "Ørsted Ōkami"}}, {}, "The company \"Ørsted Ōkami\" holds \"Ō\"" + cannot},
+      {{{category, "Ćwiczenia"}}, {}, "The category \"Ćwiczenia\" holds \"Ć\"" + cannot},
+      {{{subcategory, "Άλμα"}}, {}, "The subcategory \"Άλμα\" holds \"Ά\"" + cannot},
+      {{{trainer, "€5"}}, {}, "The trainer \"€5\" holds \"€\"" + cannot},
+      {{{disks, "２"}}, {}, "The number of disks \"２\" holds \"２\"" + cannot},
+      {{}, {"game.dł"}, "The extension of disk file 1 \"dł\" holds \"ł\"" + cannot},
+      {{{disks, "2"}}, {"one.d64", "two.Dł"}, "The extension of disk file 2 \"Dł\" holds \"ł\"" + cannot},
+      // The first text in the order of the settings lines, then the disks.
+      {{{trainer, "€5"}, {company, "Ōkami"}}, {}, "The company \"Ōkami\" holds \"Ō\"" + cannot},
+      {{{disks, "２"}}, {"game.dł"}, "The number of disks \"２\" holds \"２\"" + cannot},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    messages.texts.clear();
+    entry = GameEntry{};
+    entry.title = "Foo";
+    for (const auto& [field, text] : c.texts) entry.*field = text;
+    entry.snapshotPath = Attach("game.vsf", "snapshot");
+    for (size_t i = 0; i < c.diskFiles.size(); ++i) {
+      if (c.diskFiles[i]) entry.diskPaths[i] = Attach(c.diskFiles[i], "disk");
+    }
+    const std::vector<std::string> before = WorkingFolderFiles();
+    CreateGameArchive(entry, messages);
+    EXPECT_EQ(messages.texts, std::vector<std::string>{c.message});
+    EXPECT_EQ(WorkingFolderFiles(), before) << "temporary settings file left behind";
+    EXPECT_FALSE(fs::exists("games"));
+  }
+}
+
+// Only what the archive stores is checked: a folder's name and a disk the
+// disk rule leaves out are not.
+TEST_F(CreateGameArchiveTest, PacksAFileWhoseOtherNamesAreBeyondLatin1) {
+  entry.title = "Foo";
+  entry.disks = "1";
+  entry.diskPaths = {Attach("Łódź/game.d64", "disk one"), Attach("two.dł", "disk two")};
+  entry.snapshotPath = Attach("Łódź.vsf", "snapshot");
+  const InspectedZip zip = Press("games/Foo.zip");
+  EXPECT_EQ(zip.Names(), (std::vector<std::string>{"Foo.ini", "Foo.d64", "Foo.vsf"}));
+  EXPECT_EQ(messages.texts, std::vector<std::string>{"Package games///Foo.zip has been created."});
+}
+
+// Latin-1 letters are stored as their own bytes, in the settings and in the names.
+TEST_F(CreateGameArchiveTest, StoresLatin1TextsAsTheirBytes) {
+  entry.title = "Café Olé";
+  entry.year = "1984±1";
+  entry.company = "Société Générale";
+  entry.category = "Ärcade";
+  entry.subcategory = "Plätformer";
+  entry.trainer = "½";
+  entry.disks = "1";
+  entry.diskPaths[0] = Attach("jeu.dö", "disk");
+  const InspectedZip zip = Press("games/Ärcade/Plätformer/Café Olé.zip");
+  ASSERT_EQ(zip.Names(), (std::vector<std::string>{"Caf\xE9 Ol\xE9.ini", "Caf\xE9 Ol\xE9.d\xF6"}));
+  EXPECT_EQ(zip.entries[0].bytes,
+            "Title=Caf\xE9 Ol\xE9\r\nYear=1984\xB1" "1\r\nCompany=Soci\xE9t\xE9 G\xE9n\xE9rale\r\n"
+            "Category=\xC4rcade\r\nSubCategory=Pl\xE4tformer\r\nTrainer=\xBD\r\nDisks=1\r\nSID=0\r\n"
+            "Load=D\xF6\r\n");
+  EXPECT_EQ(messages.texts,
+            std::vector<std::string>{"Package games/Ärcade/Plätformer/Café Olé.zip has been created."});
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
-// An archive from CreateGameArchive read back the way the loader reads it.
+// An archive from CreateGameArchive read back the way the loader reads it,
+// and loaded and started by the loader's own actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+
+#include "loader/game_actions.h"
+#include "loader_fakes.h"
 #include "packer/archive_writer.h"
 #include "platform/zip_reader.h"
 #include "zip_test_support.h"
@@ -63,6 +70,87 @@ TEST(ArchiveRoundTrip, TheLoaderFindsTheSettingsAndExtractsTheImages) {
   }
   EXPECT_EQ(LocalModificationTime("temp/" + name + ".vsf"),
             (std::array<int, 6>{2010, 10, 10, 10, 10, 10}));
+}
+
+// Corvinel picking the archive in its dialog, then its joystick: what it
+// reports and what it starts, with fakes of the window, tune and launcher.
+struct LoaderRun {
+  explicit LoaderRun(const std::string& archive) {
+    platform.askOpenFile = [archive](const std::string&, std::string_view, const std::string&) {
+      return archive;
+    };
+    platform.loadTune = [this](const TuneSource&) { return fakes.tune; };
+    platform.writeErrorLine = [this](std::string_view line) { errors.emplace_back(line); };
+    platform.fatalError = [](std::string_view message) { throw std::runtime_error(std::string(message)); };
+    platform.startProgram = [this](const std::vector<std::string>& args) {
+      started.push_back(args);
+      return true;
+    };
+    state.archiveReader = NewArchiveReader();
+    LoadGame(state, platform);
+    StartGame(state, platform);
+  }
+
+  LoaderFakes fakes;
+  LoaderPlatform platform = fakes.Platform();
+  LoaderState state;
+  std::vector<std::string> errors;
+  std::vector<std::vector<std::string>> started;
+};
+
+// A game packed without a snapshot starts from its first disk, whatever the
+// letter case of its file's extension.
+TEST(ArchiveRoundTrip, CorvinelStartsTheEmulatorOnThePackedDiskOrSnapshot) {
+  struct Case {
+    const char* title;
+    const char* disks;
+    std::array<const char*, 2> diskFiles;  // below attach/, or none
+    const char* snapshotFile;
+    std::vector<std::pair<std::string, std::string>> extracted;  // file in temp/, the attached file it holds
+  };
+  const Case cases[] = {
+      {"Foo", "", {"FOO.D64"}, nullptr, {{"Foo.d64", "FOO.D64"}}},
+      {"Foo", "1", {"game.g64", "two.d64"}, nullptr, {{"Foo.g64", "game.g64"}}},
+      {"Foo", "0", {"game.Prg"}, nullptr, {{"Foo.prg", "game.Prg"}}},
+      {"Café", "", {"jeu.DÖ"}, nullptr, {{"Café.dÖ", "jeu.DÖ"}}},
+      {"Foo", "", {"game"}, nullptr, {{"Foo.", "game"}}},
+      {"Foo", "2", {"one.D64", "two.d64"}, nullptr, {{"Foo [1].d64", "one.D64"}, {"Foo [2].d64", "two.d64"}}},
+      {"Foo", "1", {"game.d64"}, "game.vsf", {{"Foo.vsf", "game.vsf"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.diskFiles[0]) + " disks \"" + c.disks + "\"");
+    ScratchDirectory scratch;
+    fs::create_directory("attach");
+    auto attach = [&](const char* name) {
+      WriteFileBytes(fs::path("attach") / name, std::string("bytes of ") + name);
+      return (scratch.path() / "attach" / name).string();
+    };
+    GameEntry entry;
+    entry.title = c.title;
+    entry.disks = c.disks;
+    for (size_t i = 0; i < c.diskFiles.size(); ++i) {
+      if (c.diskFiles[i]) entry.diskPaths[i] = attach(c.diskFiles[i]);
+    }
+    if (c.snapshotFile) entry.snapshotPath = attach(c.snapshotFile);
+    IgnoredMessages messages;
+    CreateGameArchive(entry, messages);
+
+    const LoaderRun loader((scratch.path() / "games" / (std::string(c.title) + ".zip")).string());
+    EXPECT_EQ(loader.errors, std::vector<std::string>{});
+    std::vector<std::string> inTemp;
+    for (const fs::directory_entry& file : fs::directory_iterator("temp")) {
+      inTemp.push_back(file.path().filename().string());
+    }
+    std::sort(inTemp.begin(), inTemp.end());
+    std::vector<std::string> expected;
+    for (const auto& [name, source] : c.extracted) {
+      expected.push_back(name);
+      EXPECT_EQ(ReadFileBytes(fs::path("temp") / name), "bytes of " + source) << name;
+    }
+    EXPECT_EQ(inTemp, expected);
+    EXPECT_EQ(loader.started, (std::vector<std::vector<std::string>>{
+                                  {"x64.exe", "-autostart", "temp/" + c.extracted.front().first}}));
+  }
 }
 
 }  // namespace

@@ -30,6 +30,26 @@ TEST(Latin1, Utf8ToLatin1KeepsTheLowByteOfEachCharacter) {
   }
 }
 
+TEST(Latin1, FirstBeyondLatin1FindsTheFirstCharacterAboveU00FF) {
+  struct Beyond {
+    std::string_view text;
+    std::string_view first;
+  };
+  const Beyond cases[] = {
+      {"Caf\xC3\xA9 Ol\xC3\xA9", ""},                     // Latin-1 throughout
+      {"\xC3\xBF", ""},                                     // U+00FF, the last that fits
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "\xC5\x81"},         // "Łódź": Ł, not ź
+      {"a\xC4\x80", "\xC4\x80"},                            // U+0100, low byte 0x00
+      {"\xE2\x82\xAC" "5", "\xE2\x82\xAC"},                 // "€5"
+      {"x\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},          // four bytes
+      {"\xE9\xC4\xAF", "\xC4\xAF"},                        // a stray byte before U+012F
+      {"\xC0\xAF\xE2\x82", ""},                            // overlong and cut-off bytes: no characters
+  };
+  for (const Beyond& c : cases) {
+    EXPECT_EQ(FirstBeyondLatin1(c.text), c.first) << c.text;
+  }
+}
+
 TEST(Latin1, Latin1ToUtf8MapsEveryByteAndRoundTrips) {
   EXPECT_EQ(Latin1ToUtf8("Caf\xE9"), "Caf\xC3\xA9");
   EXPECT_EQ(Latin1ToUtf8("\x80\xFF"), "\xC2\x80\xC3\xBF");

@@ -105,10 +105,13 @@ TEST_F(ZipReaderTest, ExtractFileToDiskCreatesFoldersAndDatesTheFile) {
   EXPECT_EQ(ReadFileBytes("temp/Game.ini"), "Title=Game\r\nDisks=2\r\n");
 }
 
-TEST_F(ZipReaderTest, ExtractFileToDiskLooksUpTheExactName) {
+TEST_F(ZipReaderTest, ExtractFileToDiskLooksUpTheExactNameUnlessToldOtherwise) {
   ASSERT_TRUE(reader.OpenZip(Fixture("basic")));
   EXPECT_EQ(reader.ExtractFileToDisk("game.ini", "temp/game.ini"), ZipStatus::Missing);
   EXPECT_FALSE(fs::exists("temp/game.ini"));
+  // Found in any letter case, it goes to the path asked for.
+  ASSERT_EQ(reader.ExtractFileToDisk("game.ini", "temp/game.ini", false), ZipStatus::Ok);
+  EXPECT_EQ(ReadFileBytes("temp/game.ini"), "Title=Game\r\nDisks=2\r\n");
 }
 
 TEST_F(ZipReaderTest, ExtractFileToDiskReportsAnOutputThatCannotBeCreated) {
