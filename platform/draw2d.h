@@ -34,8 +34,9 @@ class Draw2D {
 
 // A drawing layer over whatever GL context is current, sized width x height
 // window pixels. The context must stay current while it is used.
-// When GL refuses the layer's shaders, error says why, with GL's own log, and
-// the layer only clears; else error is empty.
+// Where GL refuses the layer's shaders, or has none (before OpenGL 2.0),
+// error says why, with GL's own log, and the layer only clears; else error
+// is empty.
 //
 // Draws leave the layer's program, vertex buffer, texture and blending bound;
 // each Cls sets afresh what draws rely on (viewport, scissor, blending,
