@@ -45,7 +45,10 @@ LoaderRuntime StartLoader() {
 
   SdlWindow* window = runtime.window =
       SdlWindow::Open(kAppTitle, state->screenWidth, state->screenHeight, 60).release();
-  if (!window) return runtime;
+  if (!window) {
+    runtime.failure = "couldn't open a 960 x 768 OpenGL window";
+    return runtime;
+  }
   // The pictures decode side by side while the drawing layer, the font and
   // the tune start. No thread may run before SDL is up: its start-up may fork
   // a D-Bus helper, and a fork while another thread holds an allocator lock
@@ -54,7 +57,16 @@ LoaderRuntime StartLoader() {
   for (size_t i = 0; i < pictures.size(); ++i) {
     pictures[i] = std::async(std::launch::async, [name = kScreenPictures[i].resource] { return LoadImage(name); });
   }
-  Draw2D* draw = CreateGLDraw2D(state->screenWidth, state->screenHeight).release();
+  std::string drawError;
+  Draw2D* draw = CreateGLDraw2D(state->screenWidth, state->screenHeight, drawError).release();
+  if (!drawError.empty()) {
+    // A layer that only clears would show a black window: better say why and end.
+    delete draw;
+    delete window;
+    runtime.window = nullptr;
+    runtime.failure = "couldn't draw in its OpenGL window: " + drawError;
+    return runtime;
+  }
   SetWindowIcon(ProgramPath(), *window);
 
   state->screenFont = LoadImageFont("incbin::C64_Pro-STYLE.otf", 8, 0);
@@ -82,7 +94,7 @@ LoaderRuntime StartLoader() {
 void LoaderMain() {
   const LoaderRuntime runtime = StartLoader();
   if (!runtime.window) {
-    std::fputs("Corvinel: couldn't open a 960 x 768 OpenGL window\n", stderr);
+    std::fprintf(stderr, "Corvinel: %s\n", runtime.failure.c_str());
     std::exit(1);
   }
   while (RunFrame(*runtime.state, *runtime.platform)) {

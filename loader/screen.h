@@ -44,7 +44,7 @@ struct ScreenPicture {
   std::shared_ptr<Image> LoaderState::*slot;
   const char* resource;
 };
-inline constexpr std::array<ScreenPicture, 9> kScreenPictures = {{
+inline constexpr auto kScreenPictures = std::to_array<ScreenPicture>({
     {&LoaderState::floppy3Image, "incbin::Floppy3.png"},
     {&LoaderState::floppy5Image, "incbin::Floppy5.png"},
     {&LoaderState::competitionProImage, "incbin::Competition Pro.png"},
@@ -54,6 +54,6 @@ inline constexpr std::array<ScreenPicture, 9> kScreenPictures = {{
     {&LoaderState::c64LaterImage, "incbin::c64_2.png"},
     {&LoaderState::amiga500Image, "incbin::amiga500.png"},
     {&LoaderState::rasterBarImage, "incbin::rasterbar.png"},
-}};
+});
 
 void DrawScreen(LoaderState& state, Draw2D& draw, int32_t now);

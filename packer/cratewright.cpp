@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "packer/archive_writer.h"
 #include "packer/packer_form.h"
@@ -53,9 +54,14 @@ void PackerMain() {
   platform.loadCover = [](const std::string& path) {
     return LoadImage(path, kImageMasked | kImageFiltered);
   };
-  // Made on the first paint, once the canvas's context is current.
+  // Made on the first paint, once the canvas's context is current. Where GL
+  // refuses its shaders the form goes on, with a canvas that stays black.
   platform.canvasDraw = [&canvasDraw]() -> Draw2D& {
-    if (!canvasDraw) canvasDraw = CreateGLDraw2D(kCanvasWidth, kCanvasHeight);
+    if (!canvasDraw) {
+      std::string error;
+      canvasDraw = CreateGLDraw2D(kCanvasWidth, kCanvasHeight, error);
+      if (!error.empty()) std::fprintf(stderr, "Cratewright: the cover canvas stays empty: %s\n", error.c_str());
+    }
     return *canvasDraw;
   };
   platform.createArchive = [](const GameEntry& entry, MessageSink& messages) {

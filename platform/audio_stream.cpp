@@ -62,9 +62,23 @@ std::unique_ptr<SdlStream> OpenStream(int32_t frequency, int32_t channels) {
 // Streams are stereo; the output Init opens has that format.
 constexpr int32_t kOutputChannels = 2;
 
+// Set-ups of ALSA's devices beside its own defaults, made by hand or by a
+// sound server's ALSA plugin (PulseAudio's, PipeWire's): they may give ALSA a
+// default device with no local card behind it.
+bool AlsaSetUp() {
+  if (SDL_getenv("ALSA_CONFIG_PATH") != nullptr) return true;
+  std::error_code error;
+  if (std::filesystem::exists("/etc/asound.conf", error)) return true;
+  const std::filesystem::path plugins = "/etc/alsa/conf.d";
+  if (std::filesystem::is_directory(plugins, error) && !std::filesystem::is_empty(plugins, error)) return true;
+  const char* home = SDL_getenv("HOME");
+  return home != nullptr && std::filesystem::exists(std::filesystem::path(home) / ".asoundrc", error);
+}
+
 // ALSA on a machine without a sound card fails to open its default device,
 // and first writes a page of its own errors to the terminal. Such a machine
-// goes straight to the silent driver, unless ALSA was asked for by name.
+// goes straight to the silent driver, unless ALSA was asked for by name or
+// set up to a device of its own.
 bool AlsaWithoutSoundCard() {
   const char* driver = SDL_GetCurrentAudioDriver();
   if (driver == nullptr || std::strcmp(driver, "alsa") != 0 || SDL_getenv("SDL_AUDIODRIVER") != nullptr) {
@@ -74,7 +88,7 @@ bool AlsaWithoutSoundCard() {
   for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", error)) {
     if (entry.path().filename().string().starts_with("controlC")) return false;  // a card's control device
   }
-  return true;
+  return !AlsaSetUp();
 }
 
 class SdlAudio final : public AudioLibrary {

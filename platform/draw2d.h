@@ -2,6 +2,7 @@
 // The 2D drawing layer: window pixels, y down, a current colour, alpha,
 // blend mode, scale and image font that tint and place what is drawn.
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/image.h"
@@ -32,7 +33,16 @@ class Draw2D {
 };
 
 // A drawing layer over whatever GL context is current, sized width x height
-// window pixels. The context must stay current while it is used. Other GL
-// code may share the context between frames: each Cls sets the layer's GL
-// state afresh, and nothing else may change it before the next.
-std::unique_ptr<Draw2D> CreateGLDraw2D(int width, int height);
+// window pixels. The context must stay current while it is used.
+// Where GL refuses the layer's shaders, or has none (before OpenGL 2.0),
+// error says why, with GL's own log, and the layer only clears; else error
+// is empty.
+//
+// Draws leave the layer's program, vertex buffer, texture and blending bound;
+// each Cls sets afresh what draws rely on (viewport, scissor, blending,
+// bindings, vertex arrays). Other GL code may use the context between frames
+// only if it leaves the rest of GL's state as GL starts (depth, stencil and
+// culling off, every colour written, default pixel unpacking, the window's
+// framebuffer) and the layer's programs and textures alone. In both programs
+// nothing else draws in the layer's context.
+std::unique_ptr<Draw2D> CreateGLDraw2D(int width, int height, std::string& error);

@@ -8,14 +8,15 @@
 //   mode, and fully opaque tiles of an alpha draw at alpha 1 skip blending;
 // - an opaque rectangle over the whole window is a clear in its colour;
 // - each kind of draw has its own small shader, and GL state is set only when
-//   it changes. It is set in full at each Cls, so other GL code may use the
-//   context between frames (the packer's canvas shares one).
+//   it changes; each Cls sets afresh what draws change (draw2d.h says what
+//   other GL code in the context must leave alone).
 // Colours are handed to GL as n/255, which a white texel and alpha 1
 // reproduce exactly.
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/draw2d.h"
@@ -24,7 +25,8 @@ namespace {
 
 constexpr int kTile = 32;  // texels a side
 
-const char* kVertexShader = R"(#version 120
+// GLSL 1.10, the version every OpenGL 2.0 offers; the shaders need no later one.
+const char* kVertexShader = R"(#version 110
 attribute vec2 position;
 attribute vec2 texCoord;
 uniform vec2 viewSize;
@@ -35,19 +37,19 @@ void main() {
 }
 )";
 
-const char* kColourShader = R"(#version 120
+const char* kColourShader = R"(#version 110
 uniform vec4 tint;
 void main() { gl_FragColor = tint; }
 )";
 
-const char* kTextureShader = R"(#version 120
+const char* kTextureShader = R"(#version 110
 uniform sampler2D picture;
 uniform vec4 tint;
 varying vec2 uv;
 void main() { gl_FragColor = texture2D(picture, uv) * tint; }
 )";
 
-const char* kMaskedShader = R"(#version 120
+const char* kMaskedShader = R"(#version 110
 uniform sampler2D picture;
 uniform vec4 tint;
 varying vec2 uv;
@@ -58,11 +60,31 @@ void main() {
 }
 )";
 
-GLuint CompileShader(GLenum kind, const char* source) {
+// GL's log of a shader or a program, without its closing line end.
+template <typename GetLength, typename GetLog>
+std::string InfoLog(GLuint object, GetLength getLength, GetLog getLog) {
+  GLint length = 0;
+  getLength(object, GL_INFO_LOG_LENGTH, &length);
+  std::string log(static_cast<size_t>(std::max(length, 1)), '\0');
+  GLsizei written = 0;
+  getLog(object, static_cast<GLsizei>(log.size()), &written, log.data());
+  log.resize(static_cast<size_t>(written));
+  while (!log.empty() && (log.back() == '\n' || log.back() == ' ')) log.pop_back();
+  return log;
+}
+
+// 0, with why in error, when GL refuses the source.
+GLuint CompileShader(GLenum kind, const char* source, const char* name, std::string& error) {
   GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
   glCompileShader(shader);
-  return shader;
+  GLint compiled = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+  if (compiled == GL_TRUE) return shader;
+  error = std::string("OpenGL didn't compile the ") + name + " shader: " +
+          InfoLog(shader, glGetShaderiv, glGetShaderInfoLog);
+  glDeleteShader(shader);
+  return 0;
 }
 
 struct Program {
@@ -71,23 +93,30 @@ struct Program {
   float tintNow[4] = {-1, -1, -1, -1};  // what the uniform holds
 };
 
-Program LinkProgram(const char* fragmentSource, int width, int height) {
-  Program program;
+// False, with why in error, when GL refuses the fragment shader or the link.
+bool LinkProgram(Program& program, GLuint vertexShader, const char* fragmentSource, const char* name, int width,
+                 int height, std::string& error) {
+  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, name, error);
+  if (!fs) return false;
   program.id = glCreateProgram();
-  GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-  GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragmentSource);
-  glAttachShader(program.id, vs);
+  glAttachShader(program.id, vertexShader);
   glAttachShader(program.id, fs);
   glBindAttribLocation(program.id, 0, "position");
   glBindAttribLocation(program.id, 1, "texCoord");
   glLinkProgram(program.id);
-  glDeleteShader(vs);
   glDeleteShader(fs);
+  GLint linked = GL_FALSE;
+  glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
+  if (linked != GL_TRUE) {
+    error = std::string("OpenGL didn't link the ") + name + " program: " +
+            InfoLog(program.id, glGetProgramiv, glGetProgramInfoLog);
+    return false;
+  }
   program.tint = glGetUniformLocation(program.id, "tint");
   glUseProgram(program.id);
   glUniform2f(glGetUniformLocation(program.id, "viewSize"), static_cast<float>(width), static_cast<float>(height));
   glUniform1i(glGetUniformLocation(program.id, "picture"), 0);
-  return program;
+  return true;
 }
 
 // A texel rectangle of a picture that is not clear everywhere.
@@ -135,25 +164,25 @@ enum class Blending { Off, Alpha, Additive, Unknown };
 
 class GLDraw2D final : public Draw2D {
  public:
-  GLDraw2D(int width, int height)
-      : width_(width),
-        height_(height),
-        colour_(LinkProgram(kColourShader, width, height)),
-        texture_(LinkProgram(kTextureShader, width, height)),
-        masked_(LinkProgram(kMaskedShader, width, height)) {
+  GLDraw2D(int width, int height, std::string& error) : width_(width), height_(height) {
+    programsLinked_ = LinkPrograms(error);
+    if (!programsLinked_) return;
     glGenBuffers(1, &buffer_);
     ResetState();
   }
 
   ~GLDraw2D() override {
     DeleteRetiredTextures();
-    for (const Program* program : {&colour_, &texture_, &masked_}) glDeleteProgram(program->id);
-    glDeleteBuffers(1, &buffer_);
+    // Names stay 0 where GL made none, as on a GL without shaders.
+    for (const Program* program : {&colour_, &texture_, &masked_}) {
+      if (program->id) glDeleteProgram(program->id);
+    }
+    if (buffer_) glDeleteBuffers(1, &buffer_);
   }
 
   void Cls() override {
     DeleteRetiredTextures();
-    ResetState();
+    if (programsLinked_) ResetState();
     ClearTo(0, 0, 0);
   }
 
@@ -177,6 +206,7 @@ class GLDraw2D final : public Draw2D {
       ClearTo(r_, g_, b_);
       return;
     }
+    if (!programsLinked_) return;
     Use(colour_);
     SetBlending(opaque ? Blending::Off : BlendingOfMode());
     vertices_.clear();
@@ -204,6 +234,7 @@ class GLDraw2D final : public Draw2D {
  private:
   // The picture's top-left corner lands on (left, top).
   void DrawPicture(const Image& image, float left, float top) {
+    if (!programsLinked_) return;
     Texture& texture = TextureOf(image);
     // On the pixel grid, with a whole scale, pixel centres fall on texel
     // centres at scale 1 and well inside texels above it; there an unfiltered
@@ -236,6 +267,23 @@ class GLDraw2D final : public Draw2D {
       SetBlending(unblendedPass ? Blending::Off : BlendingOfMode());
       DrawVertices();
     }
+  }
+
+  // The three programs over one vertex shader.
+  bool LinkPrograms(std::string& error) {
+    // Asked of an older GL for shaders, libepoxy would end the process.
+    if (const int version = epoxy_gl_version(); version < 20) {
+      error = "OpenGL 2.0 is needed for the drawing's shaders; this context offers " + std::to_string(version / 10) +
+              "." + std::to_string(version % 10);
+      return false;
+    }
+    const GLuint vs = CompileShader(GL_VERTEX_SHADER, kVertexShader, "vertex", error);
+    if (!vs) return false;
+    const bool linked = LinkProgram(colour_, vs, kColourShader, "colour", width_, height_, error) &&
+                        LinkProgram(texture_, vs, kTextureShader, "picture", width_, height_, error) &&
+                        LinkProgram(masked_, vs, kMaskedShader, "masked picture", width_, height_, error);
+    glDeleteShader(vs);
+    return linked;
   }
 
   // Two triangles split from top-left to bottom-right, as a fan of the corners.
@@ -355,6 +403,7 @@ class GLDraw2D final : public Draw2D {
   int width_;
   int height_;
   Program colour_, texture_, masked_;
+  bool programsLinked_ = false;  // else the layer only clears
   GLuint buffer_ = 0;  // the vertices of each draw
   Program* program_ = nullptr;
   Blending blending_ = Blending::Unknown;
@@ -370,6 +419,7 @@ class GLDraw2D final : public Draw2D {
 
 }  // namespace
 
-std::unique_ptr<Draw2D> CreateGLDraw2D(int width, int height) {
-  return std::make_unique<GLDraw2D>(width, height);
+std::unique_ptr<Draw2D> CreateGLDraw2D(int width, int height, std::string& error) {
+  error.clear();
+  return std::make_unique<GLDraw2D>(width, height, error);
 }

@@ -14,7 +14,7 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     const LoaderRuntime runtime = StartLoader();
     if (!runtime.window) {
-      state.SkipWithError("no display");
+      state.SkipWithError(runtime.failure.c_str());
       return;
     }
     RunFrame(*runtime.state, *runtime.platform);

@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <string>
+
 #include "gl_test_context.h"
 #include "loader/screen.h"
 #include "resources/embedded_resources.h"
@@ -43,7 +45,12 @@ void DrawFrames(benchmark::State& run, bool withCover) {
     state.gameName = "Bench Game", state.gameCompany = "Bench Soft", state.gameYear = 1986;
     state.gameCategory = "Arcade", state.gameSubcategory = "Shooter";
   }
-  auto draw = CreateGLDraw2D(960, 768);
+  std::string error;
+  auto draw = CreateGLDraw2D(960, 768, error);
+  if (!error.empty()) {
+    run.SkipWithError(error.c_str());
+    return;
+  }
   int32_t now = 0;
   DrawScreen(state, *draw, now += 17);
   glFinish();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "gl_test_context.h"
 #include "loader/screen.h"
@@ -83,7 +84,9 @@ TEST(ScreenFramesGlTest, EveryFrameMatchesTheReferenceDrawing) {
   LoadPictures(reference);
   const auto cover = Cover(false), referenceCover = Cover(false);
   const auto clearCover = Cover(true), referenceClearCover = Cover(true);
-  auto draw = CreateGLDraw2D(kWidth, kHeight);
+  std::string error;
+  auto draw = CreateGLDraw2D(kWidth, kHeight, error);
+  ASSERT_EQ(error, "");
   auto referenceDraw = CreateReferenceDraw2D(kWidth, kHeight);
   auto loadGame = [&](LoaderState& s, bool seeThrough) {
     const bool isTested = &s == &tested;

@@ -3,6 +3,8 @@
 // 8 x 8 block advancing 8, so the places and colours are known exactly.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "gl_test_context.h"
 #include "loader/screen.h"
 
@@ -33,7 +35,9 @@ class ScreenGlTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gl_.ok());
-    draw_ = CreateGLDraw2D(960, 768);
+    std::string error;
+    draw_ = CreateGLDraw2D(960, 768, error);
+    ASSERT_EQ(error, "");
     state_.screenFont = BlockFont(8);
     for (auto* picture : {&state_.floppy3Image, &state_.floppy5Image, &state_.competitionProImage,
                           &state_.quickshotImage})

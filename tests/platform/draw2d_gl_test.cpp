@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "gl_test_context.h"
 #include "platform/draw2d.h"
@@ -29,7 +30,9 @@ class Draw2DTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(gl_.ok());
-    draw_ = CreateGLDraw2D(64, 48);
+    std::string error;
+    draw_ = CreateGLDraw2D(64, 48, error);
+    ASSERT_EQ(error, "");
     draw_->Cls();
     draw_->SetBlend(BlendMode::Alpha);
   }
@@ -227,6 +230,7 @@ void DrawScene(Draw2D& draw, const Pictures& p, BlendMode mode, float alpha) {
 
 class Draw2DReferenceTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_EQ(drawError_, ""); }
   // The frame the layer draws, or the reference path; "" when they agree.
   std::string Compare(const std::function<void(Draw2D&, const Pictures&)>& scene) {
     scene(*draw_, pictures_);
@@ -237,7 +241,8 @@ class Draw2DReferenceTest : public ::testing::Test {
   GlTestContext gl_{320, 200};
   Pictures pictures_ = MakePictures();
   Pictures referencePictures_ = MakePictures();
-  std::unique_ptr<Draw2D> draw_ = CreateGLDraw2D(320, 200);
+  std::string drawError_;
+  std::unique_ptr<Draw2D> draw_ = CreateGLDraw2D(320, 200, drawError_);
   std::unique_ptr<Draw2D> reference_ = CreateReferenceDraw2D(320, 200);
 };
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* kVertexShader = R"(#version 120
+const char* kVertexShader = R"(#version 110
 attribute vec2 position;
 attribute vec2 texCoord;
 uniform vec2 viewSize;
@@ -19,7 +19,7 @@ void main() {
 }
 )";
 
-const char* kFragmentShader = R"(#version 120
+const char* kFragmentShader = R"(#version 110
 uniform sampler2D picture;
 uniform bool textured;
 uniform bool masked;
