@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_signal_watch.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
@@ -276,12 +277,19 @@ TEST(DialogPlacement, CentredOverTheOwnerOnScreenWithTheKeyboardWhichGoesBackAft
   }
 }
 
-// SIGTERM and SIGINT while a dialog is open: the program's own handler runs
-// once, the dialog closes as cancelled, and no later dialog opens. Each case
-// runs in a process of its own, since that last rule lasts for the process.
+// SIGTERM and SIGINT and the dialogs: the program's own handler runs once,
+// a dialog open at the time closes as cancelled, and no later dialog shows.
+// Each case runs in a process of its own, since that last rule lasts for the
+// process.
+enum class Moment {
+  kWhileOpen,    // raised from inside the open dialog; GTK's start put the watch in place
+  kBeforeAsked,  // raised before GTK starts, the watch having been put in place twice
+};
+
 struct SignalCase {
   int signal;
   Kind kind;
+  Moment moment;
 };
 
 class EndSignal : public testing::TestWithParam<SignalCase> {};
@@ -304,29 +312,45 @@ bool OpenDialog(Kind kind) {
   action.sa_handler = CountSignal;
   sigaction(c.signal, &action, nullptr);
   const GType type = c.kind == Kind::kMessageBox ? GTK_TYPE_MESSAGE_DIALOG : GTK_TYPE_FILE_CHOOSER_DIALOG;
-  Visit open{type, [&](GtkWidget*) { raise(c.signal); }, kLeaveOpen};
-  g_timeout_add(20, VisitDialog, &open);
-  const bool cancelled = OpenDialog(c.kind);
-  // A later one returns at once: nothing shows for the visit to answer.
+  bool openOutcome = true;
+  if (c.moment == Moment::kWhileOpen) {
+    Visit open{type, [&](GtkWidget*) { raise(c.signal); }, kLeaveOpen};
+    g_timeout_add(20, VisitDialog, &open);
+    openOutcome = OpenDialog(c.kind) && open.seen;
+  } else {
+    WatchEndSignals();
+    WatchEndSignals();
+    raise(c.signal);
+  }
+  // The next one returns at once: nothing shows for the visit to answer.
   Visit later{type, [](GtkWidget*) {}, GTK_RESPONSE_CANCEL};
   g_timeout_add(20, VisitDialog, &later);
   const bool laterCancelled = OpenDialog(c.kind);
-  std::exit(open.seen && cancelled && handledSignals == 1 && laterCancelled && !later.seen ? 0 : 1);
+  std::exit(openOutcome && handledSignals == 1 && laterCancelled && !later.seen ? 0 : 1);
 }
 
-TEST_P(EndSignal, ClosesTheOpenDialogAfterTheProgramsHandlerAndKeepsLaterOnesShut) {
+TEST_P(EndSignal, ClosesTheDialogAfterTheProgramsHandlerAndShowsNoLaterOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ExitWithTheOutcome(GetParam()), testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, EndSignal,
-                         testing::Values(SignalCase{SIGTERM, Kind::kMessageBox},
-                                         SignalCase{SIGINT, Kind::kMessageBox},
-                                         SignalCase{SIGTERM, Kind::kFileDialog},
-                                         SignalCase{SIGINT, Kind::kFileDialog}),
+std::vector<SignalCase> SignalCases() {
+  std::vector<SignalCase> cases;
+  for (const int signal : {SIGTERM, SIGINT}) {
+    for (const Kind kind : {Kind::kMessageBox, Kind::kFileDialog}) {
+      for (const Moment moment : {Moment::kWhileOpen, Moment::kBeforeAsked}) {
+        cases.push_back({signal, kind, moment});
+      }
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EndSignal, testing::ValuesIn(SignalCases()),
                          [](const testing::TestParamInfo<SignalCase>& info) {
                            return std::string(info.param.signal == SIGTERM ? "Term" : "Int") +
-                                  (info.param.kind == Kind::kMessageBox ? "WithABox" : "WithAFileDialog");
+                                  (info.param.moment == Moment::kWhileOpen ? "While" : "Before") +
+                                  (info.param.kind == Kind::kMessageBox ? "ABox" : "AFileDialog");
                          });
 
 }  // namespace
