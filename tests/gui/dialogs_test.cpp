@@ -131,13 +131,13 @@ class FileDialog : public testing::Test {
   fs::path folder;
 };
 
-// Whether the dialog's chosen file type lists a file of that name.
-bool Lists(GtkFileChooser* chooser, const char* name) {
+// Whether the file type lists a file of that name.
+bool Lists(GtkFileFilter* type, const char* name) {
   GtkFileFilterInfo info{};
   info.contains = static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_DISPLAY_NAME | GTK_FILE_FILTER_FILENAME);
   info.display_name = name;
   info.filename = name;
-  return gtk_file_filter_filter(gtk_file_chooser_get_filter(chooser), &info);
+  return gtk_file_filter_filter(type, &info);
 }
 
 // GTK goes to the start folder in the background.
@@ -149,7 +149,7 @@ bool InAFolder(GtkWidget* dialog) {
 
 TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInAnyCase) {
   std::vector<std::string> names;
-  bool listsOne = false, listsTwo = false, listsProg = false, listsNotes = true;
+  GtkFileFilter* chosenType = nullptr;
   std::string current;
   Visit visit{GTK_TYPE_FILE_CHOOSER_DIALOG,
               [&](GtkWidget* dialog) {
@@ -159,10 +159,8 @@ TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInA
                   names.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(at->data)));
                 }
                 g_slist_free(filters);
-                listsOne = Lists(chooser, "one.d64");
-                listsTwo = Lists(chooser, "TWO.D64");
-                listsProg = Lists(chooser, "prog.prg");
-                listsNotes = Lists(chooser, "notes.txt");
+                // Kept past the dialog, as GTK itself may keep a file type.
+                chosenType = GTK_FILE_FILTER(g_object_ref(gtk_file_chooser_get_filter(chooser)));
                 gchar* folderNow = gtk_file_chooser_get_current_folder(chooser);
                 current = folderNow ? folderNow : "";
                 g_free(folderNow);
@@ -178,11 +176,15 @@ TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInA
   // The groups as written, and no "all files" type beside them.
   EXPECT_EQ(names, (std::vector<std::string>{"All (.d64 .prg .crt)", "D64 Diskimage (.d64)",
                                              "Executables (.prg)", "Cartridges (.crt)"}));
-  EXPECT_TRUE(listsOne);
-  EXPECT_TRUE(listsTwo);
-  EXPECT_TRUE(listsProg);
-  EXPECT_FALSE(listsNotes);
   EXPECT_EQ(current, folder.string());
+  // The first group is chosen, and still lists its files after the dialog has gone.
+  ASSERT_NE(chosenType, nullptr);
+  EXPECT_STREQ(gtk_file_filter_get_name(chosenType), "All (.d64 .prg .crt)");
+  EXPECT_TRUE(Lists(chosenType, "one.d64"));
+  EXPECT_TRUE(Lists(chosenType, "TWO.D64"));
+  EXPECT_TRUE(Lists(chosenType, "prog.prg"));
+  EXPECT_FALSE(Lists(chosenType, "notes.txt"));
+  g_object_unref(chosenType);
 }
 
 // Where a window's client area lies on the screen.
