@@ -49,7 +49,7 @@ constexpr int kLeaveOpen = GTK_RESPONSE_NONE;
 
 // Runs `look` on the dialog of the given type once it is open and ready,
 // then answers it with `response`. The dialogs run GLib's main loop, so a
-// timeout reaches them. A dialog not ready within 30 s is answered unseen.
+// timeout reaches them. A dialog not ready within 30 s is cancelled unseen.
 struct Visit {
   GType type;
   std::function<void(GtkWidget*)> look;
@@ -76,7 +76,11 @@ gboolean VisitDialog(gpointer data) {
     visit->seen = true;
     visit->look(dialog);
   }
-  if (visit->response != kLeaveOpen || late) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  if (late) {
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  } else if (visit->response != kLeaveOpen) {
+    gtk_dialog_response(GTK_DIALOG(dialog), visit->response);
+  }
   return FALSE;
 }
 
@@ -88,12 +92,16 @@ std::string TextProperty(GtkWidget* widget, const char* name) {
   return result;
 }
 
-TEST(MessageBox, ShowsItsTextExactlyWithItsCaptionAndIconModally) {
+void KeepResponse(GtkDialog*, gint response, gpointer kept) { *static_cast<gint*>(kept) = response; }
+
+TEST(MessageBox, ShowsItsTextExactlyWithItsCaptionAndIconModallyAndClosesOnOk) {
   for (const std::string text :
        {"Package games///R@ID Demo.zip has been created.", "@", "There are only 3 Songs!",
         "<b>bold</b> & 100% @@ %s"}) {
+    gint answered = GTK_RESPONSE_NONE;
     Visit visit{GTK_TYPE_MESSAGE_DIALOG,
                 [&](GtkWidget* box) {
+                  g_signal_connect(box, "response", G_CALLBACK(KeepResponse), &answered);
                   EXPECT_EQ(TextProperty(box, "text"), text);
                   EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(box))), "Tarnwick Application");
                   EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(box)));
@@ -114,6 +122,7 @@ TEST(MessageBox, ShowsItsTextExactlyWithItsCaptionAndIconModally) {
     g_timeout_add(20, VisitDialog, &visit);
     ShowInformationBox("Tarnwick Application", text);
     EXPECT_TRUE(visit.seen) << text;
+    EXPECT_EQ(answered, GTK_RESPONSE_OK) << text;
   }
 }
 
@@ -185,6 +194,38 @@ TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInA
   EXPECT_TRUE(Lists(chosenType, "prog.prg"));
   EXPECT_FALSE(Lists(chosenType, "notes.txt"));
   g_object_unref(chosenType);
+}
+
+// What the dialog returns for each answer, with a listed file selected.
+struct AnswerCase {
+  const char* name;
+  int response;
+  bool returnsTheFile;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"Open", GTK_RESPONSE_ACCEPT, true},
+    {"Cancel", GTK_RESPONSE_CANCEL, false},
+    {"the close box", GTK_RESPONSE_DELETE_EVENT, false},
+};
+
+TEST_F(FileDialog, ReturnsTheSelectedFileAsAFullPathOnOpenOnly) {
+  // The one file the type lists: GTK selects it itself, as the list's first
+  // row, once the folder has loaded. A selection made earlier may not last.
+  const std::string file = (folder / "prog.prg").string();
+  for (const AnswerCase& c : kAnswerCases) {
+    SCOPED_TRACE(c.name);
+    Visit visit{GTK_TYPE_FILE_CHOOSER_DIALOG, [](GtkWidget*) {}, c.response, [&](GtkWidget* dialog) {
+                  gchar* selected = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+                  const bool ready = selected && file == selected;
+                  g_free(selected);
+                  return ready;
+                }};
+    g_timeout_add(20, VisitDialog, &visit);
+    const std::string chosen = AskOpenFile("", "Executables (.prg):prg", folder.string());
+    ASSERT_TRUE(visit.seen);
+    EXPECT_EQ(chosen, c.returnsTheFile ? file : "");
+  }
 }
 
 // Where a window's client area lies on the screen.
