@@ -27,7 +27,7 @@ DELAYS = (0, 0.02, 0.05, 0.1, 0.3, SHOWN)  # seconds after the click
 ROWS = [("no dialog", None)] + [(dialog, delay) for dialog in ("message box", "file dialog")
                                 for delay in DELAYS]
 # Ending takes under a second on an idle machine; a sanitizer build took up
-# to 12 s on one loaded with twice as many busy threads as cores.
+# to 16 s on one loaded with twice as many busy threads as cores.
 ENDED_WITHIN = 60
 
 
