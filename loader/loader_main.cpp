@@ -9,6 +9,7 @@
 #include "loader/game_actions.h"
 #include "loader/screen.h"
 #include "platform/audio_stream.h"
+#include "platform/end_signal_watch.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
@@ -49,6 +50,9 @@ LoaderRuntime StartLoader() {
     runtime.failure = "couldn't open a 960 x 768 OpenGL window";
     return runtime;
   }
+  // SDL's handlers for SIGTERM and SIGINT are in place now; the dialogs' watch
+  // goes in front of them before a click can ask for a dialog.
+  WatchEndSignals();
   // The pictures decode side by side while the drawing layer, the font and
   // the tune start. No thread may run before SDL is up: its start-up may fork
   // a D-Bus helper, and a fork while another thread holds an allocator lock

@@ -9,6 +9,7 @@
 #include "packer/packer_form.h"
 #include "platform/audio_stream.h"
 #include "platform/draw2d.h"
+#include "platform/end_signal_watch.h"
 #include "platform/fatal_error.h"
 #include "platform/fltk_form.h"
 #include "platform/image.h"
@@ -36,6 +37,8 @@ void PackerMain() {
 
   RegisterCratewrightResources();
   FltkForm::CatchTerminateRequests();
+  // In front of the form's handlers, before a click can ask for a dialog.
+  WatchEndSignals();
   InitSidModule();
   InitSidBassModule();
   // Without audio the packer runs all the same, silently.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "platform/file_type_groups.h"
 #include "platform/modal_dialog.h"
@@ -21,6 +22,8 @@ gboolean ListsFile(const GtkFileFilterInfo* info, gpointer group) {
          GroupListsFile(*static_cast<const FileTypeGroup*>(group), info->display_name);
 }
 
+void DeleteGroup(gpointer group) { delete static_cast<FileTypeGroup*>(group); }
+
 }  // namespace
 
 std::string AskOpenFile(const std::string& title, std::string_view filter,
@@ -34,14 +37,16 @@ std::string AskOpenFile(const std::string& title, std::string_view filter,
   GtkFileChooser* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_local_only(chooser, TRUE);
   // Only the filter's own groups: no "all files" type of the toolkit's.
-  const std::vector<FileTypeGroup> groups = FileTypeGroups(filter);
-  for (const FileTypeGroup& group : groups) {
+  bool first = true;
+  for (FileTypeGroup& group : FileTypeGroups(filter)) {
     GtkFileFilter* type = gtk_file_filter_new();
     gtk_file_filter_set_name(type, group.description.c_str());
+    // Each file type owns its group: GTK may keep the type past this call.
     gtk_file_filter_add_custom(type, GTK_FILE_FILTER_DISPLAY_NAME, ListsFile,
-                               const_cast<FileTypeGroup*>(&group), nullptr);
+                               new FileTypeGroup(std::move(group)), DeleteGroup);
     gtk_file_chooser_add_filter(chooser, type);
-    if (&group == &groups.front()) gtk_file_chooser_set_filter(chooser, type);
+    if (first) gtk_file_chooser_set_filter(chooser, type);
+    first = false;
   }
   // Without a folder GTK opens in "Recently Used".
   gtk_file_chooser_set_current_folder(chooser, startFolder.c_str());

@@ -8,7 +8,12 @@
 #include "platform/end_signal_watch.h"
 
 bool StartGtk() {
+  // Once a signal came no dialog opens, and GTK needn't start for one.
+  if (EndRequested()) return false;
   static const bool started = [] {
+    // Programs put the watch in front of their handlers at start-up; any
+    // other user of the dialogs gets it here.
+    WatchEndSignals();
     // Number formats and file name sorting stay as the programs expect them.
     gtk_disable_setlocale();
     // Without a session bus the desktop's settings store warns at every write
@@ -19,7 +24,8 @@ bool StartGtk() {
     gdk_set_allowed_backends("x11");
     return gtk_init_check(nullptr, nullptr) != FALSE;
   }();
-  return started;
+  // Again: GTK's start takes a while.
+  return started && !EndRequested();
 }
 
 namespace {
@@ -71,7 +77,8 @@ void CentreOverOwner(GtkWindow* dialog, DialogOwner owner) {
 }  // namespace
 
 int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<bool(int)>& take) {
-  if (EndSignalWatch::EndRequested()) {
+  // A signal that came while the dialog was being made.
+  if (EndRequested()) {
     gtk_widget_destroy(dialog);
     return GTK_RESPONSE_NONE;
   }
@@ -92,18 +99,16 @@ int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<boo
   // The close box answers like Cancel and leaves the window for us to destroy.
   g_signal_connect(dialog, "delete-event", G_CALLBACK(gtk_true), nullptr);
   g_signal_connect(dialog, "map-event", G_CALLBACK(TakeKeyboard), nullptr);
-  {
-    const EndSignalWatch watch;
-    gtk_widget_show(dialog);
-    while (true) {
-      while (response == GTK_RESPONSE_NONE && !EndSignalWatch::EndRequested()) gtk_main_iteration();
-      if (EndSignalWatch::EndRequested()) {
-        response = GTK_RESPONSE_NONE;
-        break;
-      }
-      if (take(response)) break;
+  gtk_widget_show(dialog);
+  // The watch's pipe wakes the loop for a signal that comes while it waits.
+  while (true) {
+    while (response == GTK_RESPONSE_NONE && !EndRequested()) gtk_main_iteration();
+    if (EndRequested()) {
       response = GTK_RESPONSE_NONE;
+      break;
     }
+    if (take(response)) break;
+    response = GTK_RESPONSE_NONE;
   }
   gtk_widget_destroy(dialog);
   if (ownerWindow) {

@@ -8,8 +8,10 @@
 
 #include "platform/dialog_owner.h"
 
-// Starts GTK once on its X11 backend, leaving the process locale alone; false
-// without a display.
+// Starts GTK once on its X11 backend, leaving the process locale alone, with
+// the watch of end_signal_watch.h in front of the program's signal handlers.
+// False without a display, or once SIGTERM or SIGINT came: no dialog opens
+// then.
 bool StartGtk();
 
 // Shows the dialog over its owner and waits for a response that `take`
@@ -17,7 +19,7 @@ bool StartGtk();
 // hands the keyboard back to the owner and returns the response taken.
 //
 // SIGTERM and SIGINT still reach the program's own handlers while the dialog
-// is open, and they also close it as GTK_RESPONSE_NONE without asking `take`,
-// so the program gets to its quit at once. From then on no dialog opens: each
-// returns GTK_RESPONSE_NONE straight away.
+// is open or being made, and they also close it as GTK_RESPONSE_NONE without
+// asking `take`, so the program gets to its quit at once. From then on no
+// dialog shows: each returns GTK_RESPONSE_NONE straight away.
 int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<bool(int)>& take);

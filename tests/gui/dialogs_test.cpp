@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/end_signal_watch.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
@@ -48,7 +49,7 @@ constexpr int kLeaveOpen = GTK_RESPONSE_NONE;
 
 // Runs `look` on the dialog of the given type once it is open and ready,
 // then answers it with `response`. The dialogs run GLib's main loop, so a
-// timeout reaches them. A dialog not ready within 30 s is answered unseen.
+// timeout reaches them. A dialog not ready within 30 s is cancelled unseen.
 struct Visit {
   GType type;
   std::function<void(GtkWidget*)> look;
@@ -75,7 +76,11 @@ gboolean VisitDialog(gpointer data) {
     visit->seen = true;
     visit->look(dialog);
   }
-  if (visit->response != kLeaveOpen || late) gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  if (late) {
+    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_CANCEL);
+  } else if (visit->response != kLeaveOpen) {
+    gtk_dialog_response(GTK_DIALOG(dialog), visit->response);
+  }
   return FALSE;
 }
 
@@ -87,12 +92,16 @@ std::string TextProperty(GtkWidget* widget, const char* name) {
   return result;
 }
 
-TEST(MessageBox, ShowsItsTextExactlyWithItsCaptionAndIconModally) {
+void KeepResponse(GtkDialog*, gint response, gpointer kept) { *static_cast<gint*>(kept) = response; }
+
+TEST(MessageBox, ShowsItsTextExactlyWithItsCaptionAndIconModallyAndClosesOnOk) {
   for (const std::string text :
        {"Package games///R@ID Demo.zip has been created.", "@", "There are only 3 Songs!",
         "<b>bold</b> & 100% @@ %s"}) {
+    gint answered = GTK_RESPONSE_NONE;
     Visit visit{GTK_TYPE_MESSAGE_DIALOG,
                 [&](GtkWidget* box) {
+                  g_signal_connect(box, "response", G_CALLBACK(KeepResponse), &answered);
                   EXPECT_EQ(TextProperty(box, "text"), text);
                   EXPECT_EQ(std::string(gtk_window_get_title(GTK_WINDOW(box))), "Tarnwick Application");
                   EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(box)));
@@ -113,6 +122,7 @@ TEST(MessageBox, ShowsItsTextExactlyWithItsCaptionAndIconModally) {
     g_timeout_add(20, VisitDialog, &visit);
     ShowInformationBox("Tarnwick Application", text);
     EXPECT_TRUE(visit.seen) << text;
+    EXPECT_EQ(answered, GTK_RESPONSE_OK) << text;
   }
 }
 
@@ -130,13 +140,13 @@ class FileDialog : public testing::Test {
   fs::path folder;
 };
 
-// Whether the dialog's chosen file type lists a file of that name.
-bool Lists(GtkFileChooser* chooser, const char* name) {
+// Whether the file type lists a file of that name.
+bool Lists(GtkFileFilter* type, const char* name) {
   GtkFileFilterInfo info{};
   info.contains = static_cast<GtkFileFilterFlags>(GTK_FILE_FILTER_DISPLAY_NAME | GTK_FILE_FILTER_FILENAME);
   info.display_name = name;
   info.filename = name;
-  return gtk_file_filter_filter(gtk_file_chooser_get_filter(chooser), &info);
+  return gtk_file_filter_filter(type, &info);
 }
 
 // GTK goes to the start folder in the background.
@@ -148,7 +158,7 @@ bool InAFolder(GtkWidget* dialog) {
 
 TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInAnyCase) {
   std::vector<std::string> names;
-  bool listsOne = false, listsTwo = false, listsProg = false, listsNotes = true;
+  GtkFileFilter* chosenType = nullptr;
   std::string current;
   Visit visit{GTK_TYPE_FILE_CHOOSER_DIALOG,
               [&](GtkWidget* dialog) {
@@ -158,10 +168,8 @@ TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInA
                   names.emplace_back(gtk_file_filter_get_name(GTK_FILE_FILTER(at->data)));
                 }
                 g_slist_free(filters);
-                listsOne = Lists(chooser, "one.d64");
-                listsTwo = Lists(chooser, "TWO.D64");
-                listsProg = Lists(chooser, "prog.prg");
-                listsNotes = Lists(chooser, "notes.txt");
+                // Kept past the dialog, as GTK itself may keep a file type.
+                chosenType = GTK_FILE_FILTER(g_object_ref(gtk_file_chooser_get_filter(chooser)));
                 gchar* folderNow = gtk_file_chooser_get_current_folder(chooser);
                 current = folderNow ? folderNow : "";
                 g_free(folderNow);
@@ -177,11 +185,47 @@ TEST_F(FileDialog, OffersTheFilterGroupsByTheirDescriptionsAndListsTheirFilesInA
   // The groups as written, and no "all files" type beside them.
   EXPECT_EQ(names, (std::vector<std::string>{"All (.d64 .prg .crt)", "D64 Diskimage (.d64)",
                                              "Executables (.prg)", "Cartridges (.crt)"}));
-  EXPECT_TRUE(listsOne);
-  EXPECT_TRUE(listsTwo);
-  EXPECT_TRUE(listsProg);
-  EXPECT_FALSE(listsNotes);
   EXPECT_EQ(current, folder.string());
+  // The first group is chosen, and still lists its files after the dialog has gone.
+  ASSERT_NE(chosenType, nullptr);
+  EXPECT_STREQ(gtk_file_filter_get_name(chosenType), "All (.d64 .prg .crt)");
+  EXPECT_TRUE(Lists(chosenType, "one.d64"));
+  EXPECT_TRUE(Lists(chosenType, "TWO.D64"));
+  EXPECT_TRUE(Lists(chosenType, "prog.prg"));
+  EXPECT_FALSE(Lists(chosenType, "notes.txt"));
+  g_object_unref(chosenType);
+}
+
+// What the dialog returns for each answer, with a listed file selected.
+struct AnswerCase {
+  const char* name;
+  int response;
+  bool returnsTheFile;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"Open", GTK_RESPONSE_ACCEPT, true},
+    {"Cancel", GTK_RESPONSE_CANCEL, false},
+    {"the close box", GTK_RESPONSE_DELETE_EVENT, false},
+};
+
+TEST_F(FileDialog, ReturnsTheSelectedFileAsAFullPathOnOpenOnly) {
+  // The one file the type lists: GTK selects it itself, as the list's first
+  // row, once the folder has loaded. A selection made earlier may not last.
+  const std::string file = (folder / "prog.prg").string();
+  for (const AnswerCase& c : kAnswerCases) {
+    SCOPED_TRACE(c.name);
+    Visit visit{GTK_TYPE_FILE_CHOOSER_DIALOG, [](GtkWidget*) {}, c.response, [&](GtkWidget* dialog) {
+                  gchar* selected = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+                  const bool ready = selected && file == selected;
+                  g_free(selected);
+                  return ready;
+                }};
+    g_timeout_add(20, VisitDialog, &visit);
+    const std::string chosen = AskOpenFile("", "Executables (.prg):prg", folder.string());
+    ASSERT_TRUE(visit.seen);
+    EXPECT_EQ(chosen, c.returnsTheFile ? file : "");
+  }
 }
 
 // Where a window's client area lies on the screen.
@@ -276,12 +320,19 @@ TEST(DialogPlacement, CentredOverTheOwnerOnScreenWithTheKeyboardWhichGoesBackAft
   }
 }
 
-// SIGTERM and SIGINT while a dialog is open: the program's own handler runs
-// once, the dialog closes as cancelled, and no later dialog opens. Each case
-// runs in a process of its own, since that last rule lasts for the process.
+// SIGTERM and SIGINT and the dialogs: the program's own handler runs once,
+// a dialog open at the time closes as cancelled, and no later dialog shows.
+// Each case runs in a process of its own, since that last rule lasts for the
+// process.
+enum class Moment {
+  kWhileOpen,    // raised from inside the open dialog; GTK's start put the watch in place
+  kBeforeAsked,  // raised before GTK starts, the watch having been put in place twice
+};
+
 struct SignalCase {
   int signal;
   Kind kind;
+  Moment moment;
 };
 
 class EndSignal : public testing::TestWithParam<SignalCase> {};
@@ -304,29 +355,45 @@ bool OpenDialog(Kind kind) {
   action.sa_handler = CountSignal;
   sigaction(c.signal, &action, nullptr);
   const GType type = c.kind == Kind::kMessageBox ? GTK_TYPE_MESSAGE_DIALOG : GTK_TYPE_FILE_CHOOSER_DIALOG;
-  Visit open{type, [&](GtkWidget*) { raise(c.signal); }, kLeaveOpen};
-  g_timeout_add(20, VisitDialog, &open);
-  const bool cancelled = OpenDialog(c.kind);
-  // A later one returns at once: nothing shows for the visit to answer.
+  bool openOutcome = true;
+  if (c.moment == Moment::kWhileOpen) {
+    Visit open{type, [&](GtkWidget*) { raise(c.signal); }, kLeaveOpen};
+    g_timeout_add(20, VisitDialog, &open);
+    openOutcome = OpenDialog(c.kind) && open.seen;
+  } else {
+    WatchEndSignals();
+    WatchEndSignals();
+    raise(c.signal);
+  }
+  // The next one returns at once: nothing shows for the visit to answer.
   Visit later{type, [](GtkWidget*) {}, GTK_RESPONSE_CANCEL};
   g_timeout_add(20, VisitDialog, &later);
   const bool laterCancelled = OpenDialog(c.kind);
-  std::exit(open.seen && cancelled && handledSignals == 1 && laterCancelled && !later.seen ? 0 : 1);
+  std::exit(openOutcome && handledSignals == 1 && laterCancelled && !later.seen ? 0 : 1);
 }
 
-TEST_P(EndSignal, ClosesTheOpenDialogAfterTheProgramsHandlerAndKeepsLaterOnesShut) {
+TEST_P(EndSignal, ClosesTheDialogAfterTheProgramsHandlerAndShowsNoLaterOne) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(ExitWithTheOutcome(GetParam()), testing::ExitedWithCode(0), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, EndSignal,
-                         testing::Values(SignalCase{SIGTERM, Kind::kMessageBox},
-                                         SignalCase{SIGINT, Kind::kMessageBox},
-                                         SignalCase{SIGTERM, Kind::kFileDialog},
-                                         SignalCase{SIGINT, Kind::kFileDialog}),
+std::vector<SignalCase> SignalCases() {
+  std::vector<SignalCase> cases;
+  for (const int signal : {SIGTERM, SIGINT}) {
+    for (const Kind kind : {Kind::kMessageBox, Kind::kFileDialog}) {
+      for (const Moment moment : {Moment::kWhileOpen, Moment::kBeforeAsked}) {
+        cases.push_back({signal, kind, moment});
+      }
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, EndSignal, testing::ValuesIn(SignalCases()),
                          [](const testing::TestParamInfo<SignalCase>& info) {
                            return std::string(info.param.signal == SIGTERM ? "Term" : "Int") +
-                                  (info.param.kind == Kind::kMessageBox ? "WithABox" : "WithAFileDialog");
+                                  (info.param.moment == Moment::kWhileOpen ? "While" : "Before") +
+                                  (info.param.kind == Kind::kMessageBox ? "ABox" : "AFileDialog");
                          });
 
 }  // namespace

@@ -71,16 +71,35 @@ class Program:
         assert len(found) == 1, found
         return found[0]
 
+    def wait_for_dialog(self):
+        """The one dialog over the program, once it shows."""
+        found = desktop.wait_for("a dialog", self.dialogs)
+        assert len(found) == 1, found
+        return found[0]
+
+    def button_for(self, dialog):
+        """The client point whose click asks for the dialog ("message box" or
+        "file dialog"). Cratewright's box comes for a title that is no file
+        name: that title is typed in first."""
+        if dialog == "message box":
+            if self.kind == "cratewright":
+                desktop.click(*desktop.point_in(self.window, *CRATEWRIGHT_TITLE_FIELD))
+                desktop.xdotool("type", "--delay", "20", "a/b")
+                return CRATEWRIGHT_CREATE_ARCHIVE
+            return CORVINEL_JOYSTICK
+        return CRATEWRIGHT_ATTACH_SNAPSHOT if self.kind == "cratewright" else CORVINEL_FLOPPY
+
+    def ask_for(self, dialog):
+        """Clicks once for the dialog, on a program that has shown none yet,
+        so nothing drops the click; returns as the button comes up, before
+        the dialog shows."""
+        desktop.click(*desktop.point_in(self.window, *self.button_for(dialog)))
+
     def open_box(self):
-        if self.kind == "cratewright":
-            desktop.click(*desktop.point_in(self.window, *CRATEWRIGHT_TITLE_FIELD))
-            desktop.xdotool("type", "--delay", "20", "a/b")
-            return self.click_for_dialog(CRATEWRIGHT_CREATE_ARCHIVE)
-        return self.click_for_dialog(CORVINEL_JOYSTICK)
+        return self.click_for_dialog(self.button_for("message box"))
 
     def open_file_dialog(self):
-        return self.click_for_dialog(CRATEWRIGHT_ATTACH_SNAPSHOT if self.kind == "cratewright"
-                                     else CORVINEL_FLOPPY)
+        return self.click_for_dialog(self.button_for("file dialog"))
 
     def stdout(self):
         with open(self.stdout_path, encoding="utf-8", errors="replace") as text:
