@@ -389,8 +389,9 @@ def owner_of(dialog):
 
 def wait_until_closed(dialog, owner):
     """Waits for the dialog to close and the keyboard to go back to its
-    owner, if any, or on to the owner's next dialog: the program takes input
-    in the owner only from then on."""
+    owner, if any, or on to the owner's next dialog: the programs drop what
+    reached the owner while the dialog was open, and hand the keyboard back
+    as they take input again."""
     wait_for("window %s to close" % dialog, lambda: not visible(dialog))
     if owner:
         def back():
@@ -460,9 +461,9 @@ def _double_click_first_row(what, dialog, done):
         global _last_double_click
         row = selected_row(dialog) if visible(dialog) else None
         if row:
-            # GTK counts on the presses of one click within the double-click
-            # time of the last: a double click at once after another would
-            # count as its third and fourth press.
+            # GTK counts a press within the double-click time of the one
+            # before as the next of one run: a double click just after
+            # another would count as its third and fourth press.
             time.sleep(max(0, _last_double_click + DOUBLE_CLICK_TIME + 0.2 - time.monotonic()))
             double_click(*row[0])
             _last_double_click = time.monotonic()
