@@ -20,7 +20,7 @@ import zipfile
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from desktop import (ProgramRun, choose_typed_file, click_for_window, click_until, close_with_keys,  # noqa: E402
+from desktop import (ProgramRun, choose_typed_file, click_and_wait, click_for_window, close_with_keys,  # noqa: E402
                      end_with, keys, press, read_bytes, read_text, type_text, wait_for, wait_for_window,
                      window_pixel)
 
@@ -107,9 +107,7 @@ def main():
         # The frame loop runs once the screen border shows.
         wait_for("the first frames", lambda: window_pixel(window, 5, 605) != (0, 0, 0))
 
-        # Cancelled, the dialog reads nothing and the loader goes on. (The
-        # floppy is clicked until the dialog comes: a click that lands between
-        # a frame's input and its end is dropped by design.)
+        # Cancelled, the dialog reads nothing and the loader goes on.
         dialog = click_for_window("the file dialog", window, *FLOPPY, "^Corvinel$")
         close_with_keys(dialog, "Escape")
         assert program.poll() is None and lines() == [] and not os.path.exists(os.path.join(work, "temp"))
@@ -139,13 +137,11 @@ def main():
                 samples(audio, size - BYTES_PER_SECOND // 4, size))
         wait_for("the game's tune in the audio file", tone_playing)
 
-        # Each click the joystick takes prints the command line, then starts
-        # the emulator.
-        click_until("the command line", window, *JOYSTICK, lambda: len(lines()) >= 4)
+        # The joystick's click prints the command line, then starts the emulator.
+        click_and_wait("the command line", window, *JOYSTICK, lambda: len(lines()) >= 4)
         wait_for("the emulator's record", lambda: os.path.exists(record))
         assert read_text(record).splitlines() == [work, "-autostart", "temp/" + GAME + ".d64"]
-        command = 'x64.exe -autostart "temp\\' + GAME + '.d64"'
-        assert lines()[3:] == [command] * (len(lines()) - 3), lines()
+        assert lines()[3:] == ['x64.exe -autostart "temp\\' + GAME + '.d64"'], lines()
 
         # Silent: the stream no longer grows, or what it adds is all zero.
         def silent():

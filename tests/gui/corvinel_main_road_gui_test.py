@@ -73,7 +73,7 @@ def main():
 
         # The emulator's command line is printed as the joystick's click is taken.
         loaded = len(lines())
-        desktop.click_until("the command line", window, *JOYSTICK, lambda: len(lines()) > loaded)
+        desktop.click_and_wait("the command line", window, *JOYSTICK, lambda: len(lines()) > loaded)
         desktop.wait_for("the emulator's record", lambda: os.path.exists(record))
         assert desktop.read_text(record).splitlines() == ["-autostart", "temp/" + GAME + ".d64"]
 

@@ -69,10 +69,7 @@ class Packer:
     def choose_from_list(self, box, probe, downs):
         """Opens a list, waits for its opened part to show at probe, walks
         down to the item and takes it."""
-        def act():
-            if self.pixel(*probe) != WHITE:
-                desktop.click_in(self.form, *places.centre(box))
-        desktop.until("the list to open", act, lambda: self.pixel(*probe) == WHITE, patience=2 * desktop.PATIENCE)
+        desktop.click_and_wait("the list to open", self.form, *places.centre(box), lambda: self.pixel(*probe) == WHITE)
         # The open list holds the keyboard.
         desktop.keys(*["Down"] * downs, "Return")
         desktop.wait_for("the list to close", lambda: self.pixel(*probe) != WHITE)
@@ -131,8 +128,7 @@ class Loader:
 
     def load_the_archive(self):
         """Picks the archive Cratewright made in Corvinel's file dialog."""
-        # A click between a frame's input and its end is not taken; click until
-        # the dialog, named like the window, comes.
+        # The dialog is named like the window.
         dialog = desktop.click_for_window("the file dialog", self.window, 80, 690, "^Corvinel$")
         # It opens beside the games/ that Cratewright filled: the archive is
         # the only row of games/Arcade/Platformer/, each folder the only row of
@@ -145,8 +141,8 @@ class Loader:
         """Clicks the joystick; the stand-in's record: its folder, then its
         arguments. Corvinel prints the command line first."""
         loaded = len(desktop.read_text(self.output).splitlines())
-        desktop.click_until("the command line", self.window, 870, 690,
-                            lambda: len(desktop.read_text(self.output).splitlines()) > loaded)
+        desktop.click_and_wait("the command line", self.window, 870, 690,
+                               lambda: len(desktop.read_text(self.output).splitlines()) > loaded)
         desktop.wait_for("the emulator's record", lambda: os.path.exists(self.record))
         return desktop.read_text(self.record).splitlines()
 
@@ -194,11 +190,8 @@ def packs_a_game_then_resets_the_form_and_closes_with_code_zero(run, cratewright
     # The button keeps the keyboard focus across the message: space presses it again.
     os.remove(packer.archive)
 
-    def press_space():
-        if not desktop.visible_windows(places.MESSAGE_NAME):
-            desktop.press(form, "space")
-    box = desktop.until("the message box", press_space, lambda: desktop.visible_windows(places.MESSAGE_NAME))[0]
-    desktop.close_with_keys(box, "Return")
+    desktop.press(form, "space")
+    desktop.close_with_keys(desktop.wait_for_window("the message box", places.MESSAGE_NAME), "Return")
     assert os.path.exists(packer.archive)
     assert not os.path.exists(os.path.join(packer.app, "Foo Bar.ini"))
     with zipfile.ZipFile(packer.archive) as z:
@@ -213,8 +206,7 @@ def packs_a_game_then_resets_the_form_and_closes_with_code_zero(run, cratewright
             assert z.read(entry) == desktop.read_bytes(os.path.join(packer.files, name)), entry
     subprocess.run(["unzip", "-tq", packer.archive], check=True, capture_output=True, timeout=desktop.DEADLINE)
 
-    desktop.click_until("the black canvas", form, *places.RESET_ALL,
-                        lambda: packer.canvas_pixel(10, 10) == BLACK)
+    desktop.click_and_wait("the black canvas", form, *places.RESET_ALL, lambda: packer.canvas_pixel(10, 10) == BLACK)
     reset_at = os.path.getsize(audio)
     desktop.wait_for("the tune to stop", lambda: silent_tail(audio, reset_at))
 

@@ -7,11 +7,15 @@ closes message boxes by clicking OK. The eyes read screenshots, window
 geometry and the window properties and grabs that tell whether a dialog is
 owned, modal and on top.
 
-On a busy machine every step waits for what it should show. An action that
-showed nothing is done again as a person would: a click that came before the
-window could take it, a double click that the delay between its presses split
-in two. Keys go only to a window that holds the keyboard, where none is lost.
-The deadlines only end a step that has failed.
+On a busy machine every step waits for what it should show, and each action
+is done once: one that shows nothing within the deadline has failed, so a
+program that loses a key or a click fails its test. The deadlines only end a
+step that has failed. Keys go only to a window that holds the keyboard. After
+a dialog closes, the next action waits for its owner to hold the keyboard
+again: the programs drop what reached the owner while its dialog was open,
+and take it back only then. Two actions are repeated where GTK may drop them
+by design: the Return that its location field takes for its name completion,
+and a double click whose presses a loaded dialog counts as two clicks.
 """
 import ctypes
 import io
@@ -26,11 +30,12 @@ import time
 from PIL import Image
 
 DEADLINE = 120  # seconds any one step may take before it has failed
-# Seconds a person waits for an action to show before doing it again, the
-# first time; the wait doubles each time, up to MOST_PATIENCE.
-PATIENCE = 3
+# Seconds a person waits for an action that GTK may drop to show before doing
+# it again, the first time; the wait doubles each time, up to MOST_PATIENCE.
+PATIENCE = 6
 MOST_PATIENCE = 30
 PRESS = "0.08"  # seconds a button is held
+DOUBLE_CLICK_TIME = 1.0  # seconds; gtk-double-click-time in prepare_home
 # The repository's own test data.
 TESTDATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data")
 
@@ -113,14 +118,10 @@ def prepare_home(home):
 
 
 def poll(condition, seconds):
-    """The condition's first true value within the time, or None. A window
-    that has gone away counts as the condition not holding yet."""
+    """The condition's first true value within the time, or None."""
     end = time.monotonic() + seconds
     while True:
-        try:
-            result = condition()
-        except WindowGone:
-            result = None
+        result = condition()
         if result:
             return result
         if time.monotonic() > end:
@@ -137,9 +138,9 @@ def wait_for(what, condition, deadline=DEADLINE):
 
 def until(what, act, effect, patience=PATIENCE, deadline=DEADLINE):
     """Acts, then waits for the effect; where it has not shown within a
-    person's patience, acts again, waiting twice as long each time. The act
-    must be one a person may repeat: it looks first whether its window is
-    still there and the effect not yet come. The effect's value."""
+    person's patience, acts again, waiting twice as long each time. Only for
+    an action that GTK may drop by design; the act looks first whether its
+    window is still there and the effect not yet come. The effect's value."""
     end = time.monotonic() + deadline
     while True:
         try:
@@ -177,8 +178,11 @@ def wait_for_window(what, name):
     return wait_for(what, lambda: visible_windows(name))[0]
 
 
-class WindowGone(Exception):
-    pass
+class WindowGone(AssertionError):
+    """A window the step needs has gone: the step has failed."""
+
+    def __init__(self, window):
+        super().__init__("window %s has gone" % window)
 
 
 def visible(window):
@@ -197,9 +201,22 @@ def geometry(window):
                                                   "Width", "Height"))
 
 
+_screen = None
+
+
 def screen_size():
-    width, height = xdotool("getdisplaygeometry").split()
-    return int(width), int(height)
+    """The X server's screen: width, height."""
+    global _screen
+    if _screen is None:
+        xlib = _open_xlib()
+        display = xlib.XOpenDisplay(None)
+        assert display, "no X display"
+        try:
+            number = xlib.XDefaultScreen(display)
+            _screen = xlib.XDisplayWidth(display, number), xlib.XDisplayHeight(display, number)
+        finally:
+            xlib.XCloseDisplay(display)
+    return _screen
 
 
 def point_in(window, x, y):
@@ -279,10 +296,11 @@ def check_owned(dialog, owner, always_on_top=False):
 
 # The hand.
 
-def click(x, y, outside=(1279, 0)):
-    """Moves the pointer from a place outside every window to (x, y) on the
-    screen in steps at about 60 a second, then presses and releases there."""
-    sx, sy = outside
+def click(x, y, outside=None):
+    """Moves the pointer from a place outside every window (the screen's
+    top-right corner unless told) to (x, y) on the screen in steps at about
+    60 a second, then presses and releases there."""
+    sx, sy = outside or (screen_size()[0] - 1, 0)
     moves = []
     steps = 12
     for i in range(1, steps + 1):
@@ -295,30 +313,27 @@ def click_in(window, x, y):
     click(*point_in(window, x, y))
 
 
-def click_until(what, window, x, y, effect):
-    """Clicks the window at client point (x, y) until the effect shows."""
-    return until(what, lambda: click_in(window, x, y), effect)
+def click_and_wait(what, window, x, y, effect):
+    """Clicks the window once at client point (x, y) and waits for the
+    effect; its value."""
+    click_in(window, x, y)
+    return wait_for(what, effect)
 
 
 def click_for_window(what, window, x, y, name):
-    """Clicks the window at client point (x, y) until another window of that
-    name shows; that window."""
-    def shown():
-        return [w for w in visible_windows(name) if w != window]
-
-    def act():
-        if not shown():
-            click_in(window, x, y)
-    return until(what, act, shown)[0]
+    """Clicks the window once at client point (x, y) and waits for another
+    window of that name to show; that window."""
+    before = set(visible_windows(name))
+    click_in(window, x, y)
+    return wait_for(what, lambda: [w for w in visible_windows(name) if w not in before])[0]
 
 
 def end_with(program, window, act):
-    """Does what ends the program (a key, a close request) until its window
-    has gone; its exit code. (A sanitizer build may take a while to end.)"""
-    def step():
-        if visible(window):
-            act()
-    until("the window to close", step, lambda: not visible(window))
+    """Does what ends the program (a key, a close request) once and waits for
+    its window to go; its exit code. (A sanitizer build may take a while to
+    end.)"""
+    act()
+    wait_for("the window to close", lambda: not visible(window))
     return program.wait(timeout=DEADLINE)
 
 
@@ -339,8 +354,13 @@ def keys(*names):
 def wait_for_keyboard(window):
     """Waits until keys go to the window. The programs give the keyboard to
     each dialog and take it back afterwards; before any of that, on a server
-    without a window manager, it follows the pointer."""
-    wait_for("the keyboard with window %s" % window, lambda: holds_keyboard(window) or not visible(window))
+    without a window manager, it follows the pointer. A window that has gone
+    fails the step, so no key goes to whatever holds the keyboard then."""
+    def holds():
+        if not visible(window):
+            raise WindowGone(window)
+        return holds_keyboard(window)
+    wait_for("the keyboard with window %s" % window, holds)
 
 
 def press(window, *names):
@@ -351,32 +371,59 @@ def press(window, *names):
 
 
 def type_into(window, field, text):
-    """Clicks into an empty text field (x, y, width, height) until it shows
+    """Clicks once into an empty text field (x, y, width, height), waits for
     its cursor, then types the text."""
     x, y, w, h = field
-    click_until("the cursor in the field at %d,%d" % (x, y), window, x + w // 2, y + h // 2,
-                lambda: grey_levels(window_shot(window), (x + 4, y + 4, x + w - 4, y + h - 4))[0] < 128)
+    click_and_wait("the cursor in the field at %d,%d" % (x, y), window, x + w // 2, y + h // 2,
+                   lambda: grey_levels(window_shot(window), (x + 4, y + 4, x + w - 4, y + h - 4))[0] < 128)
     wait_for_keyboard(window)
     type_text(text)
 
 
+def owner_of(dialog):
+    """The window the open dialog names as its owner, as xdotool names
+    windows, or None."""
+    owner = transient_for(dialog)
+    return str(owner) if owner else None
+
+
+def wait_until_closed(dialog, owner):
+    """Waits for the dialog to close and the keyboard to go back to its
+    owner, if any, or on to the owner's next dialog: the programs drop what
+    reached the owner while the dialog was open, and hand the keyboard back
+    as they take input again."""
+    wait_for("window %s to close" % dialog, lambda: not visible(dialog))
+    if owner:
+        def back():
+            if not visible(owner):
+                raise WindowGone(owner)
+            return holds_keyboard(owner) or keyboard_in_dialog_of(owner)
+        wait_for("the keyboard back with window %s" % owner, back)
+
+
 def close_with_keys(window, *names):
-    """Presses the keys in the window (a dialog or box) until it closes."""
-    def act():
-        if visible(window):
-            press(window, *names)
-    until("window %s to close" % window, act, lambda: not visible(window), patience=2 * PATIENCE)
+    """Presses the keys once in the window (a dialog or box) and waits until
+    it has closed."""
+    owner = owner_of(window)
+    press(window, *names)
+    wait_until_closed(window, owner)
 
 
 def choose_typed_file(dialog, path):
     """Types the file's full path into the dialog, then presses Return until
     the dialog closes. Typed into the list, the leading "/" opens the
     location field; where the field is open already, what an earlier try
-    left in it is selected first, and the path replaces it. GTK's field may
-    take a Return for its name completion, and a person presses again."""
+    left in it is selected first, and the path replaces it."""
+    owner = owner_of(dialog)
     press(dialog, "ctrl+a")
     type_text(path)
-    close_with_keys(dialog, "Return")
+
+    def act():
+        if visible(dialog):
+            press(dialog, "Return")
+    # GTK's field may take a Return for its name completion and stay open.
+    until("window %s to close" % dialog, act, lambda: not visible(dialog))
+    wait_until_closed(dialog, owner)
 
 
 # GTK's own colour for a selected list row (its Adwaita theme), with or without the keyboard.
@@ -402,22 +449,34 @@ def selected_row(dialog):
     return (x + w // 2, y + (band[0] + band[-1]) // 2), data[band[0] * w * 3:(band[-1] + 1) * w * 3]
 
 
+_last_double_click = -DOUBLE_CLICK_TIME
+
+
 def _double_click_first_row(what, dialog, done):
     """Double-clicks the first row of the dialog's list once its folder has
-    loaded, which GTK shows by selecting that row, until done: a double
-    click split in two only selects the row."""
+    loaded, which GTK shows by selecting that row, until done."""
     wait_for("the folder's rows in the dialog", lambda: selected_row(dialog))
 
     def act():
+        global _last_double_click
         row = selected_row(dialog) if visible(dialog) else None
         if row:
+            # GTK counts a press within the double-click time of the one
+            # before as the next of one run: a double click just after
+            # another would count as its third and fourth press.
+            time.sleep(max(0, _last_double_click + DOUBLE_CLICK_TIME + 0.2 - time.monotonic()))
             double_click(*row[0])
+            _last_double_click = time.monotonic()
+    # GTK times a double click as it reads the presses: a dialog slowed down
+    # between them takes two clicks, which only select the row.
     until(what, act, done)
 
 
 def pick_first_file(dialog):
     """Double-clicks the list's first row, a file, until the dialog takes it."""
+    owner = owner_of(dialog)
     _double_click_first_row("the dialog to take its first file", dialog, lambda: not visible(dialog))
+    wait_until_closed(dialog, owner)
 
 
 def open_first_folder(dialog):
@@ -444,12 +503,10 @@ def ok_label(box):
 
 
 def click_ok(box):
-    """Clicks the box's OK button until the box closes."""
-    def act():
-        label = ok_label(box) if visible(box) else None
-        if label:
-            click(*label)
-    until("the box to close on OK", act, lambda: not visible(box))
+    """Clicks the box's OK button once and waits until the box has closed."""
+    owner = owner_of(box)
+    click(*wait_for("the box's OK button", lambda: ok_label(box)))
+    wait_until_closed(box, owner)
 
 
 def click_owner_and_check_on_top(dialog, owner, x, y):
@@ -500,6 +557,9 @@ def _open_xlib():
         _xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
         _xlib.XDefaultRootWindow.restype = ctypes.c_ulong
         _xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        _xlib.XDefaultScreen.argtypes = [ctypes.c_void_p]
+        _xlib.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        _xlib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
         _xlib.XGrabPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_uint,
                                        ctypes.c_int, ctypes.c_int, ctypes.c_ulong, ctypes.c_ulong,
                                        ctypes.c_ulong]
@@ -521,6 +581,7 @@ def _open_xlib():
         _xlib.XQueryPointer.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                         ctypes.POINTER(ctypes.c_ulong), *[ctypes.POINTER(ctypes.c_int)] * 4,
                                         ctypes.POINTER(ctypes.c_uint)]
+        _xlib.XGetTransientForHint.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)]
         _xlib.XFree.argtypes = [ctypes.c_void_p]
         _xlib.XSetErrorHandler.argtypes = [ctypes.c_void_p]
         # A window that goes away between two questions about it is no
@@ -557,6 +618,33 @@ def keyboard_window():
     return xdotool("getwindowfocus").strip()
 
 
+def _focus(xlib, display):
+    """The window with the keyboard's focus, or None where the focus follows
+    the pointer."""
+    focus, revert = ctypes.c_ulong(), ctypes.c_int()
+    xlib.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+    pointer_root = 1
+    return focus.value if focus.value not in (pointer_root, xlib.XDefaultRootWindow(display)) else None
+
+
+def keyboard_in_dialog_of(owner):
+    """True when the keyboard's focus is in a window that names owner as its
+    owner."""
+    xlib = _open_xlib()
+    display = xlib.XOpenDisplay(None)
+    assert display, "no X display"
+    try:
+        window = _focus(xlib, display)
+        while window is not None:
+            named = ctypes.c_ulong()
+            if xlib.XGetTransientForHint(display, window, ctypes.byref(named)) and named.value == int(owner):
+                return True
+            window = _parent(xlib, display, window)
+        return False
+    finally:
+        xlib.XCloseDisplay(display)
+
+
 def holds_keyboard(window):
     """True when keys go to the window: the keyboard's focus is on it or
     inside it, or follows the pointer and the pointer is over it."""
@@ -564,12 +652,10 @@ def holds_keyboard(window):
     display = xlib.XOpenDisplay(None)
     assert display, "no X display"
     try:
-        focus, revert = ctypes.c_ulong(), ctypes.c_int()
-        xlib.XGetInputFocus(display, ctypes.byref(focus), ctypes.byref(revert))
+        focus = _focus(xlib, display)
+        if focus is not None:
+            return _within(xlib, display, focus, int(window))
         root = xlib.XDefaultRootWindow(display)
-        pointer_root = 1
-        if focus.value not in (pointer_root, root):
-            return _within(xlib, display, focus.value, int(window))
         root_back, under, numbers, mask = ctypes.c_ulong(), ctypes.c_ulong(), [ctypes.c_int() for _ in range(4)], \
             ctypes.c_uint()
         xlib.XQueryPointer(display, root, ctypes.byref(root_back), ctypes.byref(under),

@@ -16,7 +16,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import desktop  # noqa: E402
 from program_dialogs import GAME, Program  # noqa: E402
 
-SCREEN = (1280, 1024)  # tests/gui/with_xvfb.sh
 # Client places off the screen's centre where the file dialog (800 x 560 in
 # the test's settings) fits on the screen centred over the window.
 OWNER_PLACE = {"corvinel": (40, 30), "cratewright": (700, 300)}
@@ -35,8 +34,9 @@ def check_centred_with_the_keyboard(dialog, owner):
     desktop.wait_for("the keyboard in the dialog", lambda: desktop.keyboard_window() == dialog)
     ox, oy, ow, oh = desktop.geometry(owner)
     x, y, w, h = desktop.geometry(dialog)
-    centre_x = min(max(ox + (ow - w) // 2, 0), SCREEN[0] - w)
-    centre_y = min(max(oy + (oh - h) // 2, 0), SCREEN[1] - h)
+    screen_w, screen_h = desktop.screen_size()
+    centre_x = min(max(ox + (ow - w) // 2, 0), screen_w - w)
+    centre_y = min(max(oy + (oh - h) // 2, 0), screen_h - h)
     assert abs(x - centre_x) <= 1 and abs(y - centre_y) <= 1, \
         "dialog at %s, centred over the owner at %s would be at %s" % ((x, y, w, h), (ox, oy, ow, oh),
                                                                         (centre_x, centre_y))

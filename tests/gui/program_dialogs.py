@@ -6,7 +6,6 @@ program's window (its owner), found as the new visible window of its names.
 """
 import os
 import shutil
-import time
 
 import cratewright_form as form
 import desktop
@@ -14,7 +13,6 @@ from corvinel_archive_gui_test import GAME, write_archive
 
 CORVINEL_FLOPPY = (80, 690)
 CORVINEL_JOYSTICK = (870, 690)
-CRATEWRIGHT_TITLE_FIELD = form.centre(form.TITLE_FIELD)
 CRATEWRIGHT_ATTACH_SNAPSHOT = form.ATTACH_SNAPSHOT
 CRATEWRIGHT_CREATE_ARCHIVE = form.CREATE_ARCHIVE
 
@@ -56,18 +54,9 @@ class Program:
         return found
 
     def click_for_dialog(self, point):
-        """Clicks the owner at client point until a dialog shows: a click
-        that had no effect (the program was busy) is repeated, as a person
-        repeats it."""
-        def clicked():
-            desktop.click(*desktop.point_in(self.window, *point))
-            end = time.monotonic() + 5
-            while time.monotonic() < end:
-                if self.dialogs():
-                    return self.dialogs()
-                time.sleep(0.05)
-            return None
-        found = desktop.wait_for("a dialog after the click", clicked)
+        """Clicks the owner once at client point and waits for a dialog."""
+        desktop.click_in(self.window, *point)
+        found = desktop.wait_for("a dialog after the click", self.dialogs)
         assert len(found) == 1, found
         return found[0]
 
@@ -83,8 +72,7 @@ class Program:
         name: that title is typed in first."""
         if dialog == "message box":
             if self.kind == "cratewright":
-                desktop.click(*desktop.point_in(self.window, *CRATEWRIGHT_TITLE_FIELD))
-                desktop.xdotool("type", "--delay", "20", "a/b")
+                desktop.type_into(self.window, form.TITLE_FIELD, "a/b")
                 return CRATEWRIGHT_CREATE_ARCHIVE
             return CORVINEL_JOYSTICK
         return CRATEWRIGHT_ATTACH_SNAPSHOT if self.kind == "cratewright" else CORVINEL_FLOPPY

@@ -32,8 +32,10 @@ trap cleanup EXIT
 if [ -z "$display" ]; then echo "Xvfb did not start" >&2; exit 1; fi
 export DISPLAY=":$display"
 # GTK's settings come from the HOME the test gives a program, never from a
-# desktop session the tests were started in.
-export GSETTINGS_BACKEND=keyfile
+# desktop session the tests were started in. Its theme and scale are fixed:
+# they set the colours and sizes the tests look for.
+export GSETTINGS_BACKEND=keyfile GTK_THEME=Adwaita
+unset GDK_SCALE GDK_DPI_SCALE
 if [ "${GUI_TEST_WM:-}" = openbox ]; then
   # Its own HOME, so nothing of the user's set-up is read or written.
   wm_home=$(mktemp -d)
