@@ -80,14 +80,11 @@ LoaderRuntime StartLoader() {
   platform->draw = draw;
   // The loader's window owns its dialogs and takes no input while one is open.
   platform->showMessage = [window](std::string_view caption, std::string_view text) {
-    ShowInformationBox(caption, text, window->NativeId());
-    window->ReturnFromDialog();
+    ShowInformationBox(caption, text, window->NativeId(), [window] { window->ReturnFromDialog(); });
   };
   platform->askOpenFile = [window](const std::string& title, std::string_view filter,
                                    const std::string& folder) {
-    std::string chosen = AskOpenFile(title, filter, folder, window->NativeId());
-    window->ReturnFromDialog();
-    return chosen;
+    return AskOpenFile(title, filter, folder, window->NativeId(), [window] { window->ReturnFromDialog(); });
   };
   platform->loadTune = [](const TuneSource& source) { return TSID::Load(source); };
 

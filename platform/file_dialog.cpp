@@ -27,7 +27,8 @@ void DeleteGroup(gpointer group) { delete static_cast<FileTypeGroup*>(group); }
 }  // namespace
 
 std::string AskOpenFile(const std::string& title, std::string_view filter,
-                        const std::string& startFolder, DialogOwner owner) {
+                        const std::string& startFolder, DialogOwner owner,
+                        const std::function<void()>& dropOwnerInput) {
   if (!StartGtk()) return {};
   const std::string workingFolder = WorkingFolder();
   // Without a title GTK names the dialog after the program.
@@ -62,7 +63,7 @@ std::string AskOpenFile(const std::string& title, std::string_view filter,
     if (!IsExistingFile(picked)) return false;
     chosen = picked;
     return true;
-  });
+  }, dropOwnerInput);
   if (!workingFolder.empty() && WorkingFolder() != workingFolder) {
     if (chdir(workingFolder.c_str()) != 0) chosen.clear();
   }

@@ -480,14 +480,11 @@ GuiEvent FltkForm::WaitEvent() {
 
 void FltkForm::ShowInformation(const std::string& caption, const std::string& text) {
   // The form keeps its focused control, which has the keyboard again afterwards.
-  ShowInformationBox(caption, text, fl_xid(impl_->window));
-  DropInputSinceDialog();
+  ShowInformationBox(caption, text, fl_xid(impl_->window), [this] { DropInputSinceDialog(); });
 }
 
 std::string FltkForm::AskOpenFile(std::string_view filter, const std::string& folder) {
-  std::string chosen = ::AskOpenFile("", filter, folder, fl_xid(impl_->window));
-  DropInputSinceDialog();
-  return chosen;
+  return ::AskOpenFile("", filter, folder, fl_xid(impl_->window), [this] { DropInputSinceDialog(); });
 }
 
 void FltkForm::DropInputSinceDialog() {

@@ -4,7 +4,8 @@
 
 #include "platform/modal_dialog.h"
 
-void ShowInformationBox(std::string_view caption, std::string_view text, DialogOwner owner) {
+void ShowInformationBox(std::string_view caption, std::string_view text, DialogOwner owner,
+                        const std::function<void()>& dropOwnerInput) {
   if (!StartGtk()) return;
   // Plain text, not markup: every character shows as it is.
   GtkWidget* box = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
@@ -20,5 +21,5 @@ void ShowInformationBox(std::string_view caption, std::string_view text, DialogO
   g_object_set(box, "message-type", GTK_MESSAGE_INFO, nullptr);
   gtk_window_set_title(GTK_WINDOW(box), std::string(caption).c_str());
   gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
-  RunModalDialog(box, owner, [](int) { return true; });
+  RunModalDialog(box, owner, [](int) { return true; }, dropOwnerInput);
 }

@@ -76,7 +76,8 @@ void CentreOverOwner(GtkWindow* dialog, DialogOwner owner) {
 
 }  // namespace
 
-int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<bool(int)>& take) {
+int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<bool(int)>& take,
+                   const std::function<void()>& dropOwnerInput) {
   // A signal that came while the dialog was being made.
   if (EndRequested()) {
     gtk_widget_destroy(dialog);
@@ -111,6 +112,7 @@ int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<boo
     response = GTK_RESPONSE_NONE;
   }
   gtk_widget_destroy(dialog);
+  if (dropOwnerInput) dropOwnerInput();
   if (ownerWindow) {
     // The keyboard goes back to the owner, as when a dialog closes on a desktop.
     gdk_window_focus(ownerWindow, GDK_CURRENT_TIME);

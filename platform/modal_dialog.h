@@ -15,11 +15,15 @@
 bool StartGtk();
 
 // Shows the dialog over its owner and waits for a response that `take`
-// accepts; one it refuses leaves the dialog open. Destroys the dialog,
-// hands the keyboard back to the owner and returns the response taken.
+// accepts; one it refuses leaves the dialog open. Destroys the dialog, calls
+// dropOwnerInput (the owner's toolkit drops what reached the owner while the
+// dialog was open), then hands the keyboard back to the owner and returns
+// the response taken. In that order, no key or click that comes once the
+// owner has the keyboard again is dropped.
 //
 // SIGTERM and SIGINT still reach the program's own handlers while the dialog
 // is open or being made, and they also close it as GTK_RESPONSE_NONE without
 // asking `take`, so the program gets to its quit at once. From then on no
 // dialog shows: each returns GTK_RESPONSE_NONE straight away.
-int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<bool(int)>& take);
+int RunModalDialog(GtkWidget* dialog, DialogOwner owner, const std::function<bool(int)>& take,
+                   const std::function<void()>& dropOwnerInput = {});

@@ -320,6 +320,39 @@ TEST(DialogPlacement, CentredOverTheOwnerOnScreenWithTheKeyboardWhichGoesBackAft
   }
 }
 
+// The owner's toolkit drops what reached the owner while the dialog was open
+// before the owner has the keyboard again: a
+// key or click that comes once the owner holds the keyboard is kept.
+TEST(DialogPlacement, OwnersInputIsDroppedBeforeTheKeyboardGoesBack) {
+  ASSERT_TRUE(StartGtk());
+  const std::string folder = fs::temp_directory_path().string();
+  for (const Kind kind : {Kind::kMessageBox, Kind::kFileDialog}) {
+    SCOPED_TRACE(kind == Kind::kMessageBox ? "box" : "file dialog");
+    const Owner owner({160, 128, 960, 768});
+    Visit visit{kind == Kind::kMessageBox ? GTK_TYPE_MESSAGE_DIALOG : GTK_TYPE_FILE_CHOOSER_DIALOG,
+                [](GtkWidget*) {}, GTK_RESPONSE_CANCEL,
+                [](GtkWidget* dialog) {
+                  return FocusedWindow() == gdk_x11_window_get_xid(gtk_widget_get_window(dialog));
+                }};
+    g_timeout_add(20, VisitDialog, &visit);
+    int drops = 0;
+    Window focusedAtDrop = 0;
+    const auto drop = [&] {
+      ++drops;
+      focusedAtDrop = FocusedWindow();
+    };
+    if (kind == Kind::kMessageBox) {
+      ShowInformationBox("Corvinel", "Please load a game first!", owner.Id(), drop);
+    } else {
+      AskOpenFile("", "zip", folder, owner.Id(), drop);
+    }
+    ASSERT_TRUE(visit.seen);
+    EXPECT_EQ(drops, 1);
+    EXPECT_NE(focusedAtDrop, owner.Id()) << "the owner had the keyboard before its input was dropped";
+    EXPECT_EQ(FocusedWindow(), owner.Id());
+  }
+}
+
 // SIGTERM and SIGINT and the dialogs: the program's own handler runs once,
 // a dialog open at the time closes as cancelled, and no later dialog shows.
 // Each case runs in a process of its own, since that last rule lasts for the
